@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// The critically damped spring of Game Programming Gems 4 (ch. 1.10): exp(-omega * dt) is
+// The critically damped spring of Game Programming Gems 4: exp(-omega * dt) is
 // approximated by a polynomial that stays stable for large steps.
 float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) {

@@ -43,7 +43,8 @@ public:
     }
 
     // Critically damped spring towards target; velocity persists between calls. maxSpeed caps
-    // the speed (units a second); deltaTime is the step the caller's clock advanced.
+    // the speed (units a second); deltaTime, always the last argument, is the step the caller's
+    // clock advanced (usually Time::deltaTime).
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
         return SmoothDamp(current, target, velocity, smoothTime, Infinity, deltaTime);
     }

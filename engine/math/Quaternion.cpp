@@ -46,31 +46,37 @@ Quaternion Quaternion::normalized() const {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    Quaternion q = normalized();
+    // Double precision: near straight up or down the angles come from small matrix entries.
+    Quaternion n = normalized();
+    double x = n.x, y = n.y, z = n.z, w = n.w;
     // The rotation matrix entries the angles are read from (row, column).
-    float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-    float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-    float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-    float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-    float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-    float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-    float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+    double m00 = 1.0 - 2.0 * (y * y + z * z);
+    double m02 = 2.0 * (x * z + w * y);
+    double m10 = 2.0 * (x * y + w * z);
+    double m11 = 1.0 - 2.0 * (x * x + z * z);
+    double m12 = 2.0 * (y * z - w * x);
+    double m20 = 2.0 * (x * z - w * y);
+    double m22 = 1.0 - 2.0 * (x * x + y * y);
 
     // With R = Ry * Rx * Rz: m12 = -sin x, (m10, m11) = cos x (sin z, cos z),
     // (m02, m22) = cos x (sin y, cos y).
-    float cosX = std::sqrt(m10 * m10 + m11 * m11);
-    float ex = std::atan2(-m12, cosX);
-    float ey, ez;
-    if (cosX > 1e-4f) {
+    double cosX = std::sqrt(m10 * m10 + m11 * m11);
+    double ex = std::atan2(-m12, cosX);
+    double ey, ez;
+    if (cosX > 1e-3) {
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
-        // Looking straight up or down: only y +- z is defined; put it all in y.
-        ey = std::atan2(-m20, m00);
-        ez = 0.0f;
+        // Looking (nearly) straight up or down the tiny entries above hardly fix y and z apart,
+        // but y - z (up) or y + z (down) is well defined by the large ones: keep that exact.
+        // Straight up or down, z is 0 and y takes all of the turn.
+        ez = cosX > 1e-5 ? std::atan2(m10, m11) : 0.0;
+        double sum = std::atan2(-m20, m00);
+        ey = -m12 > 0.0 ? sum + ez : sum - ez;
     }
-    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
-            WrapDegrees(ez * Mathf::Rad2Deg)};
+    const double toDegrees = 180.0 / 3.14159265358979323846;
+    return {WrapDegrees(static_cast<float>(ex * toDegrees)), WrapDegrees(static_cast<float>(ey * toDegrees)),
+            WrapDegrees(static_cast<float>(ez * toDegrees))};
 }
 
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
