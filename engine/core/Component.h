@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Component;
+
+namespace detail {
+template <class T>
+std::unique_ptr<Component> CloneOf(const T& original);
+}
+
+// Declares a component class to the engine: its name, its execution priority (lower runs first in
+// every callback phase) and how Instantiate copies it.
+#define PLEXO_COMPONENT(Class, priority)                                 \
+    static constexpr int kExecutionPriority = (priority);                \
+    static constexpr const char* kTypeName = #Class;                     \
+    int ExecutionPriority() const override {                             \
+        return kExecutionPriority;                                       \
+    }                                                                    \
+    const char* TypeName() const override {                              \
+        return #Class;                                                   \
+    }                                                                    \
+    std::unique_ptr<engine::Component> CloneComponent() const override { \
+        return engine::detail::CloneOf<Class>(*this);                    \
+    }
+
+// Forbids a second instance of the class on one object.
+#define PLEXO_SINGLE_INSTANCE() static constexpr bool kSingleInstance = true;
+
+// Something attached to a game object. The engine calls its lifecycle in priority order; see
+// Behaviour for the per-frame callbacks.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return owner; }
+    Transform* transform() const;
+    std::string ContextName() const override;
+
+    virtual int ExecutionPriority() const { return 0; }
+    virtual const char* TypeName() const { return "Component"; }
+    virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Whether the component itself is switched on (components without an enabled switch always are).
+    bool IsEnabledSelf() const { return enabledSelf; }
+    // True between its OnEnable and its OnDisable.
+    bool isActiveAndEnabled() const { return enabledNow; }
+    bool HasAwoken() const { return awoken; }
+    uint64_t CreationOrder() const { return sequence; }
+
+protected:
+    Component(const Component& other);
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Switches the component on or off and runs OnEnable/OnDisable when that changes its state.
+    void SetEnabledSelf(bool on);
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Behaviour;
+
+    GameObject* owner = nullptr;
+    uint64_t sequence = 0;
+    bool enabledSelf = true;
+    bool enabledNow = false;
+    bool awoken = false;
+    bool started = false;
+    bool isBehaviour = false;
+};
+
+namespace detail {
+template <class T>
+std::unique_ptr<Component> CloneOf(const T& original) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return std::unique_ptr<Component>(new T(original));
+    } else {
+        (void)original;
+        return nullptr;
+    }
+}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+class Scene;
+class Transform;
+struct Vector3;
+struct Quaternion;
+
+// Points of the frame where engine modules (input, UI, physics, tweens, navigation, animation,
+// rendering) plug in their per-frame work.
+enum class FramePhase { Input, PointerEvents, FixedStep, Tweens, Navigation, Animation, Render, Count };
+
+struct RoutineRecord {
+    uint64_t id = 0;
+    ObjectHandle owner;
+    Routine root;
+    Routine::Handle current;
+    WaitKind wait = WaitKind::None;
+    int waitFrame = 0;
+    double until = 0;
+    std::function<bool()> predicate;
+    std::shared_ptr<AsyncOperation> operation;
+    bool running = false;
+    bool finished = false;
+};
+
+// The running game: scenes and their objects, the frame loop, time, routines, invokes and the
+// main-thread queue. One exists at a time (the app's, or a test's); the static facades (Time,
+// SceneManager, Application) read the current one.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists() { return current != nullptr; }
+
+    // Runs the first start-up stage and asks for the first scene.
+    void Start(const std::string& firstScene);
+    // One frame that advances unscaled time by `unscaledDt` seconds.
+    void Step(float unscaledDt);
+    // Raises OnApplicationQuit, runs the quit hooks (saving preferences), destroys everything.
+    void Shutdown();
+    bool IsShutDown() const { return shutDown; }
+
+    int AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(int id);
+    int AddQuitHook(std::function<void()> hook);
+
+    // Work that arrives later, run in posting order beside routines.
+    void Post(std::function<void()> fn);
+    void PostAfterRealSeconds(double seconds, std::function<void()> fn);
+
+    Scene& ActiveScene() const { return *activeScene; }
+    Scene& PersistentScene() const { return *persistentScene; }
+    // Loaded scenes first, in load order, then the persistent scene.
+    std::vector<Scene*> LoadedScenes() const;
+    bool IsBuilding() const { return building; }
+    // Where new root objects go: the scene being built, else the active scene.
+    Scene& SceneForNewObjects() const;
+
+    TimeState time;
+    bool focused = true;
+    bool paused = false;
+    bool quitRequested = false;
+    bool mobilePlatform = false;
+
+    // Used by the core classes.
+    void RegisterComponent(Component* component);
+    void ForgetBehaviour(Behaviour* behaviour);
+    void WakeComponent(Component* component);
+    void WakeAll(std::vector<Component*>& components);
+    void UpdateActivation(GameObject* root);
+    void Destroy(Object* object, float delay);
+    Object* InstantiateObject(GameObject* original, Transform* parent, bool worldPose,
+                              const Vector3* position, const Quaternion* rotation);
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Behaviour* owner);
+    uint64_t AddInvoke(Behaviour* owner, std::function<void()> fn, float seconds);
+    void CancelInvoke(uint64_t id);
+    void CancelInvokesOf(const Behaviour* owner);
+    bool HasInvokes(const Behaviour* owner) const;
+    std::shared_ptr<AsyncOperation> RequestLoad(const std::string& name);
+    void BroadcastFocus(bool focused);
+    void BroadcastPause(bool paused);
+    void RunAnimatorIK(Behaviour* behaviour, int layer);
+    void OnEnabled(Component* component);
+    uint64_t NextSequence() { return ++sequenceCounter; }
+
+    Event<Scene&, LoadSceneMode> sceneLoaded;
+    Event<Scene&> activeSceneChanged;
+
+private:
+    struct Hook {
+        int id;
+        std::function<void()> fn;
+    };
+    struct InvokeRecord {
+        uint64_t id;
+        ObjectHandle owner;
+        std::function<void()> fn;
+        double at;
+        bool done;
+    };
+    struct Posted {
+        std::function<void()> fn;
+        double due;
+        bool done;
+    };
+    struct PendingLoad {
+        std::string name;
+        std::shared_ptr<AsyncOperation> operation;
+    };
+    struct DelayedDestroy {
+        ObjectHandle target;
+        double at;
+    };
+
+    void RunHooks(FramePhase phase);
+    void MergePendingBehaviours();
+    void RunFixedSteps();
+    void RunStarts();
+    void RunRoutines(bool endOfFrame);
+    void ResumeRecord(RoutineRecord& record);
+    void FinishRecord(RoutineRecord& record);
+    void RunInvokes();
+    void RunPosted();
+    void ProcessSceneLoad();
+    void UnloadScene(Scene& scene);
+    void ProcessDestroys();
+    void DestroyNow(Object* object);
+    void TearDown(GameObject* root, std::vector<std::unique_ptr<GameObject>>* container);
+    void CompactLists();
+    template <class F>
+    void ForEachBehaviour(F&& fn);
+
+    static inline Engine* current = nullptr;
+
+    std::vector<std::unique_ptr<Scene>> scenes;  // loaded, in load order
+    std::unique_ptr<Scene> persistentSceneOwner;
+    Scene* activeScene = nullptr;
+    Scene* persistentScene = nullptr;
+    Scene* buildTarget = nullptr;
+    bool building = false;
+    bool firstLoadDone = false;
+    bool shutDown = false;
+
+    std::vector<Behaviour*> behaviours;  // by priority, then creation
+    std::vector<Behaviour*> pendingBehaviours;
+    std::vector<Behaviour*> pendingStart;
+    std::vector<Behaviour*> startBatch;
+    bool behavioursDirty = false;
+
+    std::vector<std::unique_ptr<RoutineRecord>> routines;
+    uint64_t nextRoutineId = 1;
+    std::vector<InvokeRecord> invokes;
+    uint64_t nextInvokeId = 1;
+    std::vector<Posted> posted;
+    std::vector<PendingLoad> pendingLoads;
+    std::vector<ObjectHandle> destroyQueue;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<Hook> hooks[static_cast<int>(FramePhase::Count)];
+    std::vector<Hook> quitHooks;
+    int nextHookId = 1;
+    uint64_t sequenceCounter = 0;
+};
+
+}  // namespace engine
