@@ -113,6 +113,9 @@ int main(int argc, char** argv) {
     engine::Prefs::OpenInDataDirectory();
     if (!WritePrefs(o)) return 2;
     engine.AddQuitHook([] { engine::Prefs::Save(); });
+    engine.applicationPaused.Add([](bool paused) {
+        if (paused) engine::Prefs::Save();
+    });
 
     engine.Start(o.scene);
     const int maxFrames = o.frames >= 0 ? o.frames : -1;

@@ -145,6 +145,7 @@ void Engine::BroadcastFocus(bool on) {
 void Engine::BroadcastPause(bool on) {
     MergePendingBehaviours();
     ForEachBehaviour([on](Behaviour* b) { b->OnApplicationPause(on); });
+    applicationPaused.Invoke(on);
 }
 
 void Engine::RunAnimatorIK(Behaviour* behaviour, int layer) {

@@ -107,6 +107,8 @@ public:
     uint64_t NextSequence() { return ++sequenceCounter; }
 
     Event<Scene&, LoadSceneMode> sceneLoaded;
+    // Raised after the behaviours heard of a pause change (the app saves preferences on pause).
+    Event<bool> applicationPaused;
     Event<Scene&> activeSceneChanged;
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Find.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/Names.h"
 #include "engine/core/StartupHooks.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestWorld.h"
@@ -280,4 +281,30 @@ TEST(Events, ListenersCanRemoveThemselvesAndOthersWhileRaised) {
     event.Invoke(0);
     EXPECT_EQ(t.hits, 1);
     EXPECT_EQ(event.Count(), 0u);
+}
+
+TEST(Names, TrimmedCaseInsensitiveMatchesAndDeepFirstMatch) {
+    struct Case {
+        const char* name;
+        const char* wanted;
+        bool match;
+    };
+    for (auto c : {Case{"Paint Button", "paint button", true}, Case{"  Paint Button ", "Paint Button", true},
+                   Case{"Paint Button", "PaintButton", false}, Case{"Shoot Curser", "Shoot Cursor", false},
+                   Case{"", "", true}}) {
+        EXPECT_EQ(engine::Names::Matches(c.name, c.wanted), c.match) << c.name << " / " << c.wanted;
+    }
+    EXPECT_TRUE(engine::Names::ContainsIgnoreCase("Hider Whistle", "WHISTLE"));
+    EXPECT_FALSE(engine::Names::ContainsIgnoreCase("Hider", "Hider Whistle"));
+
+    TestWorld world;
+    auto* root = GameObject::Create("Root");
+    auto* a = GameObject::Create("A", root->transform());
+    auto* deep = GameObject::Create("Target", a->transform());
+    a->SetActive(false);
+    GameObject::Create("target", root->transform());
+    EXPECT_EQ(engine::Names::FindDeep(root->transform(), "TARGET"), deep->transform())
+        << "depth-first, inactive too";
+    EXPECT_EQ(engine::Names::FindInLoadedScenes("target"), deep->transform());
+    EXPECT_EQ(engine::Names::FindDeep(root->transform(), "missing"), nullptr);
 }
