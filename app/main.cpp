@@ -14,6 +14,7 @@
 #include "engine/core/Trace.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
+#include "game/GameStartup.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     }
 
     content::RegisterScenes();
+    RegisterGameStartupHooks();
     if (!engine::SceneManager::HasScene(o.scene)) {
         std::string known;
         for (const auto& n : engine::SceneManager::SceneNames())

@@ -1,0 +1,67 @@
+#include "game/flow/CoinManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Find.h"
+#include "engine/core/Lifetime.h"
+#include "engine/prefs/Prefs.h"
+
+namespace {
+engine::Ref<CoinManager>& InstanceRef() {
+    static engine::Ref<CoinManager> instance;
+    return instance;
+}
+}  // namespace
+
+CoinManager* CoinManager::Instance() {
+    return InstanceRef().get();
+}
+
+void CoinManager::EnsureInstance() {
+    if (Instance()) return;
+    if (auto* found = engine::FindObjectOfType<CoinManager>(true)) {
+        InstanceRef() = found;
+        // A wallet adopted before its own creation step must still know the stored balance, so
+        // that an early add never overwrites it with a sum counted from zero.
+        found->LoadBalanceOnce();
+        return;
+    }
+    engine::GameObject::Create("CoinManager")->AddComponent<CoinManager>();
+}
+
+void CoinManager::Awake() {
+    CoinManager* current = Instance();
+    if (current && current != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    InstanceRef() = this;
+    engine::DontDestroyOnLoad(transform()->root()->gameObject());
+    LoadBalanceOnce();
+}
+
+void CoinManager::OnDestroy() {
+    if (Instance() == this) InstanceRef() = nullptr;
+}
+
+void CoinManager::LoadBalanceOnce() {
+    if (balanceLoaded) return;
+    balanceLoaded = true;
+    coins = std::max(0, engine::Prefs::GetInt(CoinsKey, 0));
+}
+
+int CoinManager::Coins() {
+    LoadBalanceOnce();
+    return coins;
+}
+
+void CoinManager::AddCoins(int amount) {
+    if (amount <= 0) return;
+    LoadBalanceOnce();
+    int64_t sum = int64_t(coins) + int64_t(amount);
+    coins = static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    engine::Prefs::SetInt(CoinsKey, coins);
+    engine::Prefs::Save();
+    if (CoinsChanged.Count() > 0) CoinsChanged.Invoke(coins);
+}
