@@ -1,6 +1,7 @@
 #include "tests/support/TestWorld.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/prefs/Prefs.h"
 
 TestWorld::TestWorld(float fixedStep, uint32_t seed) : step(fixedStep) {
@@ -9,6 +10,8 @@ TestWorld::TestWorld(float fixedStep, uint32_t seed) : step(fixedStep) {
     engine = std::make_unique<engine::Engine>();
     engine::Random::InitState(seed);
     engine::Prefs::UseInMemory();
+    // Process-wide state of the game (registries, singletons' flags) starts clean in every test.
+    engine::StartupHooks::Run(engine::StartupStage::BeforeEverything);
 }
 
 TestWorld::~TestWorld() {
