@@ -9,6 +9,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Names.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/core/Time.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestWorld.h"
 
@@ -307,4 +308,30 @@ TEST(Names, TrimmedCaseInsensitiveMatchesAndDeepFirstMatch) {
         << "depth-first, inactive too";
     EXPECT_EQ(engine::Names::FindInLoadedScenes("target"), deep->transform());
     EXPECT_EQ(engine::Names::FindDeep(root->transform(), "missing"), nullptr);
+}
+
+TEST(Destroy, DelayedDestroyWaitsForScaledTimeAndComponentsGoAlone) {
+    Journal j;
+    TestWorld world(0.1f);
+    auto* go = GameObject::Create("Timed");
+    Ref<GameObject> ref = go;
+    AddProbe(go, &j, "timed");
+    engine::Destroy(go, 0.25f);
+    engine::Time::SetTimeScale(0.0f);
+    world.Step(10);
+    EXPECT_TRUE(ref) << "scaled time stands still";
+    engine::Time::SetTimeScale(1.0f);
+    world.Step(2);
+    EXPECT_TRUE(ref);
+    world.Step(1);
+    EXPECT_FALSE(ref);
+
+    auto* keeper = GameObject::Create("Keeper");
+    Ref<Probe> probe = AddProbe(keeper, &j, "part");
+    engine::Destroy(probe.get());
+    world.Step();
+    EXPECT_FALSE(probe);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(j.back(), "part:OnDestroy");
 }
