@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/EngineBinding.h"
 
 namespace engine {
 
@@ -54,10 +55,12 @@ struct InputState {
     std::vector<InputEvent> pending;
     // Between this frame's roll-over and the end of its Input phase events apply at once.
     bool open = false;
-
-    Engine* engine = nullptr;
-    std::weak_ptr<int> installed;  // expires with the engine's hooks
 };
+
+EngineBinding& Binding() {
+    static EngineBinding binding;
+    return binding;
+}
 
 InputState& S() {
     static InputState state;
@@ -211,21 +214,18 @@ constexpr std::array<const char*, kKeyCount> kKeyNames = {
 }  // namespace
 
 void Input::EnsureInstalled() {
-    InputState& s = S();
-    Engine* engine = &Engine::Current();
-    if (s.engine == engine && !s.installed.expired()) return;
+    auto token = Binding().Rebind();
+    if (!token) return;
     // A new engine starts from nothing held and nothing queued; the cursor is the player's again.
-    Reset();
-    s.engine = engine;
-    auto token = std::make_shared<int>(0);
-    s.installed = token;
+    S() = InputState{};
+    Engine* engine = &Engine::Current();
     engine->AddHook(FramePhase::Input, [token] { RollOver(); });
     engine->AddHook(FramePhase::PointerEvents, [token] { S().open = false; });
 }
 
 bool Input::GetKey(KeyCode k) {
     const ButtonState* b = Key(k);
-    return b && (b->held || b->down);
+    return b && b->held;
 }
 
 bool Input::GetKeyDown(KeyCode k) {
@@ -250,7 +250,7 @@ Vector2 Input::mousePositionDelta() {
 
 bool Input::GetMouseButton(int button) {
     const ButtonState* b = Mouse(button);
-    return b && (b->held || b->down);
+    return b && b->held;
 }
 
 bool Input::GetMouseButtonDown(int button) {
@@ -363,13 +363,9 @@ void Input::FeedText(std::string utf8) {
 
 void Input::Reset() {
     InputState& s = S();
-    Engine* engine = s.engine;
-    std::weak_ptr<int> installed = s.installed;
     bool open = s.open;
     s = InputState{};
-    s.engine = engine;
-    s.installed = installed;
-    s.open = open && !installed.expired();
+    s.open = open && Binding().IsBound();
 }
 
 KeyCode Input::KeyFromName(const std::string& name) {

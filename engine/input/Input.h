@@ -73,9 +73,10 @@ struct Touch {
 // a frame (the engine's Input phase): whatever was fed since the previous frame, or during this
 // frame's Input phase, is the state of this frame, and Down/Up flags hold for exactly that frame.
 //
-// Nothing is lost between two frames: a key pressed and released in between reads GetKeyDown,
-// GetKey and GetKeyUp in the same frame. A touch that begins and ends in between shows Began for
-// one frame and Ended the next, so every reader sees both where it started and where it ended.
+// Nothing is lost between two frames: a key pressed and released in between reads GetKeyDown and
+// GetKeyUp in the same frame (GetKey, the state the key is in now, reads up). A touch that begins and ends in
+// between shows Began for one frame and Ended the next, so every reader sees both where it started and where
+// it ended.
 class Input {
 public:
     static bool GetKey(KeyCode k);

@@ -55,8 +55,8 @@ TEST(InputKeys, APressAndReleaseBetweenTwoFramesIsSeenForOneFrame) {
     Input::FeedMouseButton(1, true);
     Input::FeedMouseButton(1, false);
     world.Step();
-    EXPECT_EQ(ReadKey(KeyCode::Space), (KeyFrame{true, true, true}));
-    EXPECT_EQ(ReadMouse(1), (KeyFrame{true, true, true}));
+    EXPECT_EQ(ReadKey(KeyCode::Space), (KeyFrame{false, true, true}));
+    EXPECT_EQ(ReadMouse(1), (KeyFrame{false, true, true}));
     EXPECT_TRUE(Input::anyKeyDown());
     world.Step();
     EXPECT_EQ(ReadKey(KeyCode::Space), (KeyFrame{false, false, false}));
