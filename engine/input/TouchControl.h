@@ -1,0 +1,68 @@
+#pragma once
+
+#include <climits>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+// An on-screen control of the touch-controls kit: a screen rectangle that takes hold of a pointer
+// (a finger, or the mouse's left button on a desktop when no finger is down) that goes down inside
+// it and keeps it wherever it moves until it lifts. Each pointer belongs to at most one control,
+// so one finger can steer the joystick while another turns the camera on the trackpad.
+//
+// VirtualInput drives every enabled control once a frame, right after the frame's input state is
+// settled and before any Update, so every reader of a frame sees the same values.
+class TouchControl : public Behaviour {
+public:
+    static constexpr int kNoPointer = INT_MIN;
+    static constexpr int kMousePointer = -1;
+
+    struct Pointer {
+        int id = kNoPointer;  // a finger id, or kMousePointer
+        Vector2 position;     // pixels, origin bottom-left
+        Vector2 delta;        // pixels moved since the previous frame (zero in the frame it went down)
+        bool began = false;
+        bool ended = false;  // lifted or cancelled this frame
+    };
+
+    // Set with the scene: where the control lies on the screen, in pixels, origin bottom-left.
+    Rect screenRect;
+
+    // The rectangle the control answers to, in screen pixels.
+    Rect ScreenRect() const;
+    bool ContainsScreenPoint(Vector2 point) const;
+    // A pointer is held on the control.
+    bool IsPressed() const { return held.id != kNoPointer; }
+    // The held pointer as of this frame (id kNoPointer when none).
+    const Pointer& heldPointer() const { return held; }
+
+protected:
+    TouchControl() = default;
+    TouchControl(const TouchControl& other);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Whether a pointer that went down at p may be taken (the default: inside the rectangle).
+    virtual bool Accepts(const Pointer& p) const;
+    virtual void OnFrameStart() {}
+    virtual void OnPointerDown(const Pointer& p) { (void)p; }
+    virtual void OnPointerMove(const Pointer& p) { (void)p; }
+    // The pointer lifted, vanished (the fingers took over from the mouse) or was let go.
+    virtual void OnPointerUp(const Pointer& p) { (void)p; }
+
+    // Lets go of the held pointer now, as if it had lifted where it last was.
+    void Release();
+
+private:
+    friend class VirtualInput;
+    void Take(const Pointer& p);
+    void Follow(const Pointer& p);
+
+    Pointer held;
+};
+
+}  // namespace engine
