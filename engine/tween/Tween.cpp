@@ -313,11 +313,21 @@ bool Tween::IsBackward(int64_t cycle) const {
 
 bool Tween::ShowCycle(int64_t cycle, double t) {
     if (cycle != lastCycle) {
-        // A long step can jump past the end of a cycle: finish it before the next one starts, so
-        // that sequences complete what they drive and fire their callbacks.
-        if (lastCycle >= 0 && cycle > lastCycle) {
-            ApplyCycle(lastCycle, 1.0);
-            if (!active) return false;
+        if (cycle > lastCycle) {
+            // A long step can jump past the end of a cycle, or past whole cycles: they are still
+            // played through to their ends, so that sequences complete what they drive and fire
+            // their callbacks once a cycle.
+            if (lastCycle >= 0) {
+                ApplyCycle(lastCycle, 1.0);
+                if (!active) return false;
+            }
+            for (int64_t c = std::max(lastCycle + 1, cycle - kMaxSkippedCycles); c < cycle; ++c) {
+                lastCycle = c;
+                OnCycleStart(!IsBackward(c));
+                if (!active) return false;
+                ApplyCycle(c, 1.0);
+                if (!active) return false;
+            }
         }
         lastCycle = cycle;
         OnCycleStart(!IsBackward(cycle));
@@ -369,6 +379,8 @@ void Tween::Render(double pos) {
         cycle = static_cast<int64_t>(std::floor((local + kTimeEpsilon) / duration));
         t = std::clamp((local - static_cast<double>(cycle) * duration) / duration, 0.0, 1.0);
     }
+    // Inside a sequence a tween past its end stays settled there until the sequence goes back.
+    if (atEnd && completeFired) return;
     if (!ShowCycle(cycle, t)) return;
     if (onUpdate && !Call(onUpdate)) return;
     if (!atEnd) {

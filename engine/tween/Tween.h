@@ -169,7 +169,8 @@ protected:
     friend class TweenRunner;
     friend class Sequence;
 
-    static constexpr double kTimeEpsilon = 1e-5;  // steps that land on a boundary count as on it
+    static constexpr double kTimeEpsilon = 1e-5;      // steps that land on a boundary count as on it
+    static constexpr int64_t kMaxSkippedCycles = 64;  // a step never plays more cycles than this
 
     double duration = 0;
     double delay = 0;
