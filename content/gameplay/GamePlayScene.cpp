@@ -1,0 +1,260 @@
+#include "content/gameplay/GamePlayScene.h"
+
+#include <memory>
+#include <string>
+
+#include "content/audio/SoundBank.h"
+#include "content/kit/UiKit.h"
+#include "content/pictures/Pictures.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "game/ai/HiderTarget.h"
+#include "game/ai/HunterBrain.h"
+#include "game/ai/PlayerHunterController.h"
+#include "game/character/CameraRefrences.h"
+#include "game/character/ThirdPersonCamera.h"
+#include "game/character/ThirdPersonController.h"
+#include "game/character/WallClimbController.h"
+#include "game/flow/AudioManager.h"
+#include "game/flow/GameplaySequenceController.h"
+#include "game/frontend/ReviewManagerScript.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+const Color kPanel(0.08f, 0.1f, 0.16f, 0.85f);
+const Color kAccent(0.95f, 0.62f, 0.15f, 1);
+const Color kBlue(0.2f, 0.45f, 0.9f, 1);
+
+// The pose controller of every figure: the lobby plays "Base Layer.Take 001" at a frame.
+std::shared_ptr<engine::AnimatorController> FigureController() {
+    static std::shared_ptr<engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>("Figure");
+        auto& layer = c->AddLayer("Base Layer");
+        auto clip = std::make_shared<engine::AnimationClip>("Armature|Take 001", 30.0f, 2.0f);
+        layer.AddState("Take 001", clip).loop = true;
+        return c;
+    }();
+    return controller;
+}
+
+// A figure with its animator and a name label floating above it.
+GameObject* Figure(const std::string& name, Transform* parent, Vector3 localPosition,
+                   const std::string& label) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(localPosition);
+    go->AddComponent<engine::Animator>()->runtimeAnimatorController = FigureController();
+    auto* tag = UiObject("Name Label", go->transform(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(200, 40));
+    tag->SetLocalPosition(Vector3(0, 2.3f, 0));
+    tag->SetLocalScale(Vector3(0.01f, 0.01f, 0.01f));
+    AddRichText(tag->gameObject(), label, 32, Color::white());
+    return go;
+}
+
+GameObject* EffectTemplate(const std::string& name, Color color) {
+    auto* go = GameObject::Create(name);
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.playOnAwake = false;
+    ps->main.duration = 0.3f;
+    ps->main.startColor = color;
+    go->SetActive(false);
+    return go;
+}
+
+void BuildLobbyUi(Transform* canvas) {
+    auto* lobby = Stretched("Lobby UI", canvas);
+    auto* title = UiObject("Time Left", lobby, Vector2(0.5f, 1), Vector2(0, -40), Vector2(600, 60));
+    AddText(title->gameObject(), "Starting in 12s", 40, Color::white());
+    auto* avatars = UiObject("Player Avatars", lobby, Vector2(0.5f, 0), Vector2(0, 40), Vector2(760, 170));
+    auto* layout = avatars->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 20;
+    const char* cardNames[4] = {"Player Card", "Card Hands", "Card Sit", "Card Stand"};
+    for (int i = 0; i < 4; ++i) {
+        auto* card = UiObject(cardNames[i], avatars, Vector2(0, 0.5f), Vector2(0, 0), Vector2(170, 170));
+        AddImage(card->gameObject(), kPanel);
+        auto* avatar = UiObject("Avatar", card, Vector2(0.5f, 0.5f), Vector2(0, 10), Vector2(120, 120));
+        AddImage(avatar->gameObject(), Color::white(), AvatarSprites()[static_cast<size_t>(i)]);
+    }
+}
+
+void BuildHeader(Transform* canvas) {
+    auto* header = UiObject("Header", canvas, Vector2(0.5f, 1), Vector2(0, -10), Vector2(900, 120));
+    AddImage(header->gameObject(), kPanel);
+    auto* timer = UiObject("Timer Target Text", header, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(260, 60));
+    AddText(timer->gameObject(), "02:00", 36, Color::white());
+    auto* hunter = UiObject("Hunter Target", header, Vector2(0, 0.5f), Vector2(20, 0), Vector2(90, 90));
+    AddImage(hunter->gameObject(), Color::white());
+    auto* hunterName = UiObject("Hunter Name", hunter, Vector2(0.5f, 0), Vector2(0, -18), Vector2(160, 24));
+    AddText(hunterName->gameObject(), "Hunter", 18, kAccent);
+    auto* bg = UiObject("Hider BG", header, Vector2(1, 0.5f), Vector2(-20, 0), Vector2(330, 100));
+    auto* layout = bg->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 10;
+    auto* card = UiObject("Hiders Target", bg, Vector2(0, 0.5f), Vector2(0, 0), Vector2(90, 90));
+    AddImage(card->gameObject(), Color::white());
+    auto* cardName = UiObject("Hider Name", card, Vector2(0.5f, 0), Vector2(0, -18), Vector2(120, 24));
+    AddText(cardName->gameObject(), "Hider", 18, Color::white());
+    card->gameObject()->SetActive(false);
+}
+
+void BuildMatchButtons(Transform* canvas) {
+    auto* paintStuff = UiObject("Paint Stuff", canvas, Vector2(1, 0.5f), Vector2(-20, 0), Vector2(120, 400));
+    AddImage(paintStuff->gameObject(), kPanel);
+    MakeButton("Paint Button", canvas, Vector2(1, 0), Vector2(-40, 200), Vector2(140, 70), "Paint", kBlue);
+    MakeButton("Emotes button", canvas, Vector2(1, 0), Vector2(-40, 290), Vector2(140, 70), "Poses", kBlue);
+    MakeButton("Shoot Button", canvas, Vector2(1, 0), Vector2(-40, 60), Vector2(130, 130), "Shoot", kAccent);
+    MakeButton("Shoot Button Right", canvas, Vector2(0, 0), Vector2(300, 60), Vector2(110, 110), "Shoot",
+               kAccent);
+    auto* cursor = UiObject("Shoot Curser", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(36, 36));
+    AddImage(cursor->gameObject(), Color::white(), CircleSprite("Crosshair", Color(1, 1, 1, 0.8f), 32))
+        ->raycastTarget = false;
+    MakeButton("Hint Button", canvas, Vector2(0, 1), Vector2(20, -150), Vector2(150, 60), "Hint", kAccent);
+    auto* limit = UiObject("Indicator Limit", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1100, 560));
+    auto* arrow = UiObject("HiderIndicator", limit, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(64, 48));
+    arrow->SetPivot(Vector2(0.5f, 0.5f));
+    AddImage(arrow->gameObject(), Color::white(), ArrowSprite())->raycastTarget = false;
+    MakeButton("Sepctate Button", canvas, Vector2(0.5f, 0), Vector2(0, 40), Vector2(200, 60), "Spectate",
+               kBlue);
+    auto* overlay = Stretched("Overlay Image", canvas);
+    AddImage(overlay->gameObject(), Color(0, 0, 0, 0.4f))->raycastTarget = false;
+}
+
+void BuildEndGame(Transform* canvas) {
+    auto* panel = UiObject("End Game", canvas, Vector2(0.5f, 0.5f), Vector2(0, -120), Vector2(520, 200));
+    AddImage(panel->gameObject(), kPanel);
+    auto* caption = UiObject("Caught Text", panel, Vector2(0.5f, 1), Vector2(0, -20), Vector2(480, 50));
+    AddText(caption->gameObject(), "You were caught!", 30, Color::white());
+    MakeButton("End Match Button", panel, Vector2(0.5f, 0), Vector2(0, 30), Vector2(240, 70), "End Game",
+               kAccent);
+}
+
+void BuildFinalScreen(Transform* canvas) {
+    auto* final = Stretched("FinalScreen", canvas);
+    AddImage(final->gameObject(), Color(0.05f, 0.07f, 0.12f, 0.95f));
+    final->gameObject()->AddComponent<ReviewManagerScript>();
+    auto* result = UiObject("Result Text", final, Vector2(0.5f, 1), Vector2(0, -80), Vector2(800, 90));
+    AddRichText(result->gameObject(), "", 64, kAccent);
+    auto* holder = UiObject("Avatar Holder", final, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(700, 220));
+    auto* layout = holder->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 30;
+    auto* card = UiObject("Avatartarget", holder, Vector2(0, 0.5f), Vector2(0, 0), Vector2(180, 180));
+    AddImage(card->gameObject(), Color::white());
+    auto* name = UiObject("Avatar Name", card, Vector2(0.5f, 0), Vector2(0, -30), Vector2(220, 40));
+    AddRichText(name->gameObject(), "", 28, Color::white());
+    MakeButton("Restart Button", final, Vector2(0.5f, 0), Vector2(-140, 60), Vector2(240, 80), "Play Again",
+               kAccent);
+    MakeButton("Home Button", final, Vector2(0.5f, 0), Vector2(140, 60), Vector2(240, 80), "Home", kBlue);
+}
+
+void BuildTouchControls() {
+    auto* canvas = MakeCanvas("Controls Canvas", 5);
+    auto* panel = Stretched(engine::VirtualInput::kPanelName, canvas->transform());
+    auto* stick = UiObject("Joystick", panel, Vector2(0, 0), Vector2(60, 60), Vector2(240, 240));
+    AddImage(stick->gameObject(), Color(1, 1, 1, 0.25f), CircleSprite("Joystick Base", Color(1, 1, 1, 0.4f)));
+    auto* pad = UiObject("Look Trackpad", panel, Vector2(1, 0.5f), Vector2(0, 0), Vector2(640, 720));
+    AddImage(pad->gameObject(), Color(1, 1, 1, 0.0f));
+    MakeButton("Jump Button", panel, Vector2(1, 0), Vector2(-200, 60), Vector2(110, 110), "Jump", kBlue);
+}
+
+GameObject* PlayableCharacter(const std::string& name, Vector3 position) {
+    auto* go = GameObject::Create(name);
+    go->transform()->SetPosition(position);
+    auto* target = GameObject::Create("Camera Target", go->transform());
+    target->transform()->SetLocalPosition(Vector3(0, 1.6f, 0));
+    auto* pivot = GameObject::Create("Camera Pivot", go->transform());
+    pivot->transform()->SetLocalPosition(Vector3(0, 1.4f, 0));
+    auto* refs = go->AddComponent<CameraRefrences>();
+    refs->cameraTarget = target->transform();
+    refs->cameraPivot = pivot->transform();
+    return go;
+}
+
+}  // namespace
+
+void BuildGamePlayScene(engine::Scene&) {
+    auto* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->AddComponent<engine::Camera>();
+    cameraObject->AddComponent<engine::AudioListener>();
+    cameraObject->AddComponent<ThirdPersonCamera>();
+
+    auto* audio = GameObject::Create("Audio Manager");
+    AssignSounds(*audio->AddComponent<AudioManager>());
+
+    // The lobby set and the roster: the player's figure and the three AI slots ("Hands", "Sit"
+    // and neither) in both sets, and the AI hiders that play those slots.
+    auto* lobby = GameObject::Create("Lobby Characters");
+    lobby->transform()->SetPosition(Vector3(-8, 0, 124));
+    Figure("Robot Hands", lobby->transform(), Vector3(-3, 0, 0), "AI");
+    Figure("Player", lobby->transform(), Vector3(-1, 0, 0), "Player");
+    Figure("Robot Sit", lobby->transform(), Vector3(1, 0, 0), "AI");
+    Figure("Robot Stand", lobby->transform(), Vector3(3, 0, 0), "AI");
+
+    auto* decision = GameObject::Create("Decision Characters");
+    decision->transform()->SetPosition(Vector3(-8, 0, 140));
+    Figure("Player", decision->transform(), Vector3(-3, 0, 0), "Player");
+    Figure("Decision Hands", decision->transform(), Vector3(-1, 0, 0), "AI");
+    Figure("Decision Sit", decision->transform(), Vector3(1, 0, 0), "AI");
+    Figure("Decision Stand", decision->transform(), Vector3(3, 0, 0), "AI");
+    auto* finger = GameObject::Create("Finger", decision->transform());
+    finger->AddComponent<engine::TweenAnimation>();
+
+    auto* supporters = GameObject::Create("Hider Supporters");
+    const char* supporterNames[3] = {"Hider Hands", "Hider Sit", "Hider Stand"};
+    const Vector3 spots[3] = {Vector3(6, 0, 8), Vector3(-7, 0, 12), Vector3(2, 0, -9)};
+    for (int i = 0; i < 3; ++i) {
+        auto* hider = Figure(supporterNames[i], supporters->transform(), spots[i], "AI");
+        hider->AddComponent<HiderTarget>();
+    }
+
+    auto* playerHunter = PlayableCharacter("Player Hunter", Vector3(0, 0, -12));
+    playerHunter->AddComponent<PlayerHunterController>();
+    auto* playerHider = PlayableCharacter("Player Hider", Vector3(0, 0, 0));
+    playerHider->AddComponent<HiderTarget>();
+    playerHider->AddComponent<ThirdPersonController>();
+    playerHider->AddComponent<WallClimbController>();
+    auto* hunter = GameObject::Create("Hunter AI");
+    hunter->transform()->SetPosition(Vector3(0, 0, -14));
+    hunter->AddComponent<HunterBrain>();
+    auto* waiting = GameObject::Create("Waiting-room");
+    waiting->transform()->SetPosition(Vector3(30, 0, -30));
+    auto* zone = GameObject::Create("Hunter Zone");
+    zone->transform()->SetPosition(Vector3(0, 0, -12));
+
+    GameObject* hit = EffectTemplate("Hunter Hit Effect", Color(1, 0.8f, 0.2f, 1));
+    GameObject* muzzle = EffectTemplate("Hunter Muzzle Effect", Color(1, 1, 0.6f, 1));
+    GameObject* projectile = EffectTemplate("Hunter Projectile Effect", Color(0.4f, 0.8f, 1, 1));
+
+    BuildTouchControls();
+
+    auto* canvas = MakeCanvas("Match Canvas", 0);
+    Transform* c = canvas->transform();
+    BuildLobbyUi(c);
+    BuildHeader(c);
+    BuildMatchButtons(c);
+    BuildEndGame(c);
+    BuildFinalScreen(c);
+    auto* message = UiObject("Message Text", c, Vector2(0.5f, 0.5f), Vector2(0, 120), Vector2(1000, 90));
+    AddRichText(message->gameObject(), "", 54, Color::white());
+
+    auto* sequence = canvas->gameObject()->AddComponent<GameplaySequenceController>();
+    sequence->profileAvatarSprites = AvatarSprites();
+    sequence->hunterHitEffect = hit;
+    sequence->hunterMuzzleEffect = muzzle;
+    sequence->hunterProjectileEffect = projectile;
+    sequence->playerInZonePosition = zone->transform();
+}
+
+}  // namespace content
