@@ -239,8 +239,12 @@ WaitForTween Tween::Completion() {
 }
 
 float Tween::FullDuration() const {
-    if (loops < 0 && duration > 0) return std::numeric_limits<float>::infinity();
-    return static_cast<float>(delay + duration * std::max(loops, 1));
+    return static_cast<float>(TotalTime());
+}
+
+double Tween::TotalTime() const {
+    if (loops < 0 && duration > 0) return std::numeric_limits<double>::infinity();
+    return delay + duration * std::max(loops, 1);
 }
 
 // ---- running

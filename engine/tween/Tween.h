@@ -115,7 +115,7 @@ public:
     // Stops the tween where it is; with complete = true it jumps to its end value first and runs
     // OnComplete. A killed sequence kills the tweens inside it. Does nothing when already ended.
     void Kill(bool complete = false);
-    // A paused tween keeps its place and stays active.
+    // A paused tween keeps its place and stays active (inside a sequence, the sequence decides).
     void Pause();
     void Play();
 
@@ -202,6 +202,7 @@ private:
     static bool IsTweeningTarget(ObjectHandle target);
 
     bool TargetLost() const;
+    double TotalTime() const;  // FullDuration in double
     bool IsBackward(int64_t cycle) const;
     // Moves to cycle `cycle` at progress t (0..1), finishing the previous cycle first; false
     // when the tween ended on the way.
