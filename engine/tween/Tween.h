@@ -14,6 +14,9 @@
 
 namespace engine {
 
+class CanvasGroup;
+class Graphic;
+class Image;
 class Transform;
 class Tween;
 class TweenRunner;
@@ -72,6 +75,12 @@ public:
     // Turns to the orientation given by Euler angles, the short way round (a spherical blend,
     // so a whole turn such as 0 to 360 does not spin; use To with a float for spins).
     static TweenHandle LocalEulerAngles(Ref<Transform> transform, Vector3 degrees, float duration);
+
+    // UI: the group is the target. A graphic's alpha is the alpha of its colour (for labels too).
+    static TweenHandle Alpha(Ref<CanvasGroup> group, float end, float duration);
+    static TweenHandle Alpha(Ref<Graphic> graphic, float end, float duration);
+    static TweenHandle GraphicColor(Ref<Graphic> graphic, Color end, float duration);
+    static TweenHandle Fill(Ref<Image> image, float end, float duration);
 
     // Kills the running tweens (sequences and tweens inside sequences included) whose target is
     // `target` exactly: a tween on a transform is not found through its game object. Returns how
