@@ -26,7 +26,7 @@ class Sequence;
 enum class LoopType { Restart, Yoyo };
 
 // A handle to a tween. It stays safe to hold and to call after the tween has ended or been
-// killed: it then reads as inactive and every call on it does nothing.
+// killed: it then reads as inactive and nothing done through it has any effect.
 using TweenHandle = std::shared_ptr<Tween>;
 
 // Moves a value from where it is to an end value over a duration, once a frame, until it gets
@@ -76,7 +76,8 @@ public:
     // so a whole turn such as 0 to 360 does not spin; use To with a float for spins).
     static TweenHandle LocalEulerAngles(Ref<Transform> transform, Vector3 degrees, float duration);
 
-    // UI: the group is the target. A graphic's alpha is the alpha of its colour (for labels too).
+    // UI; the group, graphic or image is the target. A graphic's alpha is the alpha of its colour
+    // (labels included).
     static TweenHandle Alpha(Ref<CanvasGroup> group, float end, float duration);
     static TweenHandle Alpha(Ref<Graphic> graphic, float end, float duration);
     static TweenHandle GraphicColor(Ref<Graphic> graphic, Color end, float duration);
@@ -115,8 +116,9 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& SetTarget(Ref<Object> target);
     // Runs once when the tween reaches its end, or when it is killed with complete = true; never
-    // when it is killed otherwise or its target is lost. The tween already reads as inactive.
-    // Inside a sequence it runs each time the sequence carries the tween past its end.
+    // when it is killed otherwise or its target is lost. A tween on its own already reads as
+    // inactive then; inside a sequence it stays active and the callback runs each time the
+    // sequence carries it past its end.
     Tween& OnComplete(std::function<void()> callback);
     // Runs after every update that moved the value.
     Tween& OnUpdate(std::function<void()> callback);
