@@ -62,7 +62,7 @@ void Sequence::Place(double at, TweenHandle tween) {
     at = std::max(0.0, at);
     tween->inSequence = true;
     lastInsertTime = at;
-    duration = std::max(duration, at + static_cast<double>(tween->FullDuration()));
+    duration = std::max(duration, at + tween->TotalTime());
     items.push_back(Item{at, std::move(tween), {}, false});
 }
 

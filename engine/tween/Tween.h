@@ -14,6 +14,9 @@
 
 namespace engine {
 
+class CanvasGroup;
+class Graphic;
+class Image;
 class Transform;
 class Tween;
 class TweenRunner;
@@ -23,7 +26,7 @@ class Sequence;
 enum class LoopType { Restart, Yoyo };
 
 // A handle to a tween. It stays safe to hold and to call after the tween has ended or been
-// killed: it then reads as inactive and every call on it does nothing.
+// killed: it then reads as inactive and nothing done through it has any effect.
 using TweenHandle = std::shared_ptr<Tween>;
 
 // Moves a value from where it is to an end value over a duration, once a frame, until it gets
@@ -73,6 +76,13 @@ public:
     // so a whole turn such as 0 to 360 does not spin; use To with a float for spins).
     static TweenHandle LocalEulerAngles(Ref<Transform> transform, Vector3 degrees, float duration);
 
+    // UI; the group, graphic or image is the target. A graphic's alpha is the alpha of its colour
+    // (labels included).
+    static TweenHandle Alpha(Ref<CanvasGroup> group, float end, float duration);
+    static TweenHandle Alpha(Ref<Graphic> graphic, float end, float duration);
+    static TweenHandle GraphicColor(Ref<Graphic> graphic, Color end, float duration);
+    static TweenHandle Fill(Ref<Image> image, float end, float duration);
+
     // Kills the running tweens (sequences and tweens inside sequences included) whose target is
     // `target` exactly: a tween on a transform is not found through its game object. Returns how
     // many were killed.
@@ -106,8 +116,9 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& SetTarget(Ref<Object> target);
     // Runs once when the tween reaches its end, or when it is killed with complete = true; never
-    // when it is killed otherwise or its target is lost. The tween already reads as inactive.
-    // Inside a sequence it runs each time the sequence carries the tween past its end.
+    // when it is killed otherwise or its target is lost. A tween on its own already reads as
+    // inactive then; inside a sequence it stays active and the callback runs each time the
+    // sequence carries it past its end.
     Tween& OnComplete(std::function<void()> callback);
     // Runs after every update that moved the value.
     Tween& OnUpdate(std::function<void()> callback);
@@ -115,7 +126,7 @@ public:
     // Stops the tween where it is; with complete = true it jumps to its end value first and runs
     // OnComplete. A killed sequence kills the tweens inside it. Does nothing when already ended.
     void Kill(bool complete = false);
-    // A paused tween keeps its place and stays active.
+    // A paused tween keeps its place and stays active (inside a sequence, the sequence decides).
     void Pause();
     void Play();
 
@@ -202,6 +213,7 @@ private:
     static bool IsTweeningTarget(ObjectHandle target);
 
     bool TargetLost() const;
+    double TotalTime() const;  // FullDuration in double
     bool IsBackward(int64_t cycle) const;
     // Moves to cycle `cycle` at progress t (0..1), finishing the previous cycle first; false
     // when the tween ended on the way.

@@ -31,8 +31,9 @@ private:
     };
 
     static State& state();
-    // True when the state belongs to the current engine (installing the hook if it did not).
+    // Hooks into the current engine unless already hooked there, dropping what an earlier engine left.
     static void EnsureInstalled();
+    // Whether the hook sits on the current engine.
     static bool Installed();
     static void Update();
     static void Compact();
