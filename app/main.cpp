@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameStartup.h"
@@ -29,6 +34,8 @@ struct Options {
     std::string trace;
     std::vector<std::string> prefInts;
     std::vector<std::string> prefStrings;
+    std::string input;
+    bool mobile = false;
 };
 
 bool SplitKeyValue(const std::string& text, std::string& key, std::string& value) {
@@ -85,6 +92,8 @@ int main(int argc, char** argv) {
     cli.add_option("--trace", o.trace, "Write the engine's events as JSON Lines to FILE (- for stdout)");
     cli.add_option("--pref-int", o.prefInts, "Store KEY=N in the preferences before the first scene");
     cli.add_option("--pref-str", o.prefStrings, "Store KEY=TEXT in the preferences before the first scene");
+    cli.add_option("--input", o.input, "Play a script of timed input from FILE");
+    cli.add_flag("--mobile", o.mobile, "Emulate a phone: touch-only controls, the mouse acts as one finger");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -92,6 +101,15 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         cli.exit(e);
         return 2;
+    }
+
+    // A bad input script stops the run before it starts, every bad line named.
+    std::optional<engine::InputScript> inputScript;
+    if (!o.input.empty()) {
+        inputScript = engine::InputScript::Load(o.input);
+        for (const auto& problem : inputScript->errors())
+            std::fprintf(stderr, "%s\n", problem.c_str());
+        if (!inputScript->ok()) return 2;
     }
 
     content::RegisterScenes();
@@ -118,6 +136,10 @@ int main(int argc, char** argv) {
     engine.applicationPaused.Add([](bool paused) {
         if (paused) engine::Prefs::Save();
     });
+    engine::Application::SetMobilePlatform(o.mobile);
+    engine::Input::SetMouseActsAsTouch(o.mobile);
+    std::unique_ptr<engine::InputScriptPlayer> inputPlayer;
+    if (inputScript) inputPlayer = std::make_unique<engine::InputScriptPlayer>(std::move(*inputScript));
 
     engine.Start(o.scene);
     const int maxFrames = o.frames >= 0 ? o.frames : -1;

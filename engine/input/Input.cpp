@@ -50,6 +50,10 @@ struct InputState {
     bool cursorLocked = false;
     bool cursorVisible = true;
 
+    bool mouseAsTouch = false;
+    bool mouseTouchDown = false;  // finger 0 is down for the mouse
+    Vector2 fedMouse;             // the last mouse position fed, for the finger it stands for
+
     // Events that belong to a later frame: fed between frames, or held back so that a touch's
     // Began is seen before its next phase.
     std::vector<InputEvent> pending;
@@ -322,6 +326,10 @@ void Input::FeedKey(KeyCode k, bool down) {
 }
 
 void Input::FeedMousePosition(Vector2 pixels) {
+    EnsureInstalled();
+    InputState& s = S();
+    s.fedMouse = pixels;
+    if (s.mouseAsTouch && s.mouseTouchDown) FeedTouch(0, TouchPhase::Moved, pixels);
     InputEvent e;
     e.kind = EventKind::MousePosition;
     e.value = pixels;
@@ -330,6 +338,14 @@ void Input::FeedMousePosition(Vector2 pixels) {
 
 void Input::FeedMouseButton(int button, bool down) {
     if (button < 0 || button >= kMouseButtons) return;
+    EnsureInstalled();
+    InputState& s = S();
+    if (s.mouseAsTouch) {
+        if (button != 0 || down == s.mouseTouchDown) return;
+        s.mouseTouchDown = down;
+        FeedTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, s.fedMouse);
+        return;
+    }
     InputEvent e;
     e.kind = EventKind::MouseButton;
     e.code = button;
@@ -338,6 +354,8 @@ void Input::FeedMouseButton(int button, bool down) {
 }
 
 void Input::FeedScroll(Vector2 delta) {
+    EnsureInstalled();
+    if (S().mouseAsTouch) return;
     InputEvent e;
     e.kind = EventKind::Scroll;
     e.value = delta;
@@ -364,8 +382,24 @@ void Input::FeedText(std::string utf8) {
 void Input::Reset() {
     InputState& s = S();
     bool open = s.open;
+    bool mouseAsTouch = s.mouseAsTouch;
     s = InputState{};
     s.open = open && Binding().IsBound();
+    s.mouseAsTouch = mouseAsTouch;
+}
+
+void Input::SetMouseActsAsTouch(bool on) {
+    EnsureInstalled();
+    InputState& s = S();
+    if (s.mouseAsTouch == on) return;
+    if (s.mouseTouchDown) FeedTouch(0, TouchPhase::Canceled, s.fedMouse);
+    s.mouseTouchDown = false;
+    s.mouseAsTouch = on;
+}
+
+bool Input::mouseActsAsTouch() {
+    EnsureInstalled();
+    return S().mouseAsTouch;
 }
 
 KeyCode Input::KeyFromName(const std::string& name) {

@@ -114,6 +114,12 @@ public:
     // Clears every state and every event not yet applied (a new engine, a test).
     static void Reset();
 
+    // A phone emulated on a desktop: from now on the left mouse button and the mouse's motion while
+    // it is down are fed as finger 0, and the mouse buttons and wheel themselves read as untouched.
+    // Off by default and again in every new engine.
+    static void SetMouseActsAsTouch(bool on);
+    static bool mouseActsAsTouch();
+
     // Names as input scripts and logs write them ("LeftShift", "A", "Alpha1"); None when unknown.
     static KeyCode KeyFromName(const std::string& name);
     static const char* KeyName(KeyCode k);

@@ -1,7 +1,6 @@
 #include "engine/input/InputScriptPlayer.h"
 
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -12,6 +11,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/TouchControl.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -34,13 +34,6 @@ struct Ongoing {
     Vector2 at;  // the pointer's point
     bool reachedEnd = false;
 };
-
-std::optional<Vector2> ClickPoint(const std::string& name) {
-    GameObject* target = GameObject::Find(name);
-    if (!target) return std::nullopt;
-    if (auto* control = target->GetComponent<TouchControl>()) return control->ScreenRect().center();
-    return std::nullopt;
-}
 
 std::string Where(const InputScript& script, const Command& c) {
     return script.sourceName() + ":" + std::to_string(c.line) + ": ";
@@ -111,14 +104,19 @@ void InputScriptPlayer::State::Start(const Command& c, int index) {
     o.startFrame = Time::frameCount();
     switch (c.kind) {
         case Kind::Click: {
-            auto point = ClickPoint(c.text);
-            if (!point) {
-                Log::Error(Where(script, c) + "no active object named \"" + c.text +
-                           "\" with a screen rectangle to click");
+            GameObject* target = GameObject::Find(c.text);
+            if (!target) {
+                Log::Error(Where(script, c) + "no active object named \"" + c.text + "\" to click");
                 return;
             }
-            PointerDown(o, *point);
-            ongoing.push_back(o);
+            // The kit's controls read the raw pointers, so they get a real press and release; the
+            // rest of the UI is clicked through its event system, which says where a click landed.
+            if (auto* control = target->GetComponent<TouchControl>()) {
+                PointerDown(o, control->ScreenRect().center());
+                ongoing.push_back(o);
+            } else if (!EventSystem::ClickObject(target)) {
+                Log::Error(Where(script, c) + "the click on \"" + c.text + "\" did not reach it");
+            }
             return;
         }
         case Kind::Press:

@@ -12,9 +12,10 @@ class Engine;
 // frame whose scaled time has reached the command's time, so what it feeds is that frame's input;
 // holds, drags and sticks then carry on frame by frame until their time is up.
 //
-// - click: a left press and release (a touch on a mobile platform) at the centre of the screen
-//   rectangle of the first active object of that name, released the next frame. An object that is
-//   missing, or has no screen rectangle, is logged as an error with the script line and skipped.
+// - click: the first active object of that name. A control of the touch-controls kit gets a left
+//   press (a touch on a mobile platform) at the centre of its rectangle, released the next frame;
+//   any other UI object is clicked through EventSystem::ClickObject. A missing object, or a click
+//   that lands elsewhere, is logged as an error with the script line and skipped.
 // - press: key down, and up the next frame. hold: key down, up once the time is up.
 // - drag: down at the start point, moved along the line each frame by elapsed time, at the end point
 //   when the time is up and released the frame after. On a mobile platform clicks and drags are

@@ -1,13 +1,27 @@
 #include "engine/input/TouchControl.h"
 
+#include <algorithm>
+
 #include "engine/input/VirtualInput.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 TouchControl::TouchControl(const TouchControl& other) : Behaviour(other), screenRect(other.screenRect) {}
 
 Rect TouchControl::ScreenRect() const {
-    return screenRect;
+    const RectTransform* rt = RectTransform::Of(transform());
+    if (!rt) return screenRect;
+    // On an overlay canvas world units are screen pixels; a turned rectangle answers with its bounds.
+    auto corners = rt->GetWorldCorners();
+    Vector2 lo{corners[0].x, corners[0].y}, hi = lo;
+    for (const Vector3& c : corners) {
+        lo = Vector2::Min(lo, {c.x, c.y});
+        hi = Vector2::Max(hi, {c.x, c.y});
+    }
+    return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
 }
 
 bool TouchControl::ContainsScreenPoint(Vector2 point) const {
@@ -26,7 +40,13 @@ void TouchControl::OnDisable() {
 }
 
 bool TouchControl::Accepts(const Pointer& p) const {
-    return ContainsScreenPoint(p.position);
+    if (!ContainsScreenPoint(p.position)) return false;
+    // A control that the UI draws takes only pointers that land on it, not on a button above it.
+    const Graphic* graphic = gameObject()->GetComponent<Graphic>();
+    EventSystem* events = EventSystem::current();
+    if (!graphic || !graphic->raycastTarget || !graphic->isActiveAndEnabled() || !events) return true;
+    RaycastResult top = events->Raycast(p.position);
+    return top.isValid() && top.gameObject->transform()->IsChildOf(transform());
 }
 
 void TouchControl::Release() {

@@ -28,10 +28,12 @@ public:
         bool ended = false;  // lifted or cancelled this frame
     };
 
-    // Set with the scene: where the control lies on the screen, in pixels, origin bottom-left.
+    // Set with the scene for a control that is not a UI object: where it lies on the screen, in
+    // pixels, origin bottom-left.
     Rect screenRect;
 
-    // The rectangle the control answers to, in screen pixels.
+    // The rectangle the control answers to, in screen pixels: its RectTransform's on an overlay
+    // canvas (world units there are pixels), else screenRect.
     Rect ScreenRect() const;
     bool ContainsScreenPoint(Vector2 point) const;
     // A pointer is held on the control.
@@ -46,7 +48,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Whether a pointer that went down at p may be taken (the default: inside the rectangle).
+    // Whether a pointer that went down at p may be taken. The default: p lies inside the rectangle
+    // and, when the control has a graphic that takes the pointer, the UI's topmost graphic there is
+    // the control's own (or one inside it), so a button drawn over the control keeps its touches.
     virtual bool Accepts(const Pointer& p) const;
     virtual void OnFrameStart() {}
     virtual void OnPointerDown(const Pointer& p) { (void)p; }

@@ -13,6 +13,8 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/VirtualButton.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/ui/Button.h"
+#include "tests/engine/ui/UiTestHelpers.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestWorld.h"
 
@@ -349,14 +351,36 @@ TEST(InputScriptPlayer, ClicksTheNamedObjectWithTheMouseOrAFinger) {
                                "clicks.txt"));
         world.Step(30);
         EXPECT_EQ(jumps, (std::vector<int>{12})) << "mobile " << mobile;
-        EXPECT_EQ(
-            world.Log().Errors(),
-            (std::vector<std::string>{
-                "clicks.txt:2: no active object named \"Hidden Button\" with a screen rectangle to click",
-                "clicks.txt:3: no active object named \"Nowhere\" with a screen rectangle to click"}));
+        EXPECT_EQ(world.Log().Errors(),
+                  (std::vector<std::string>{"clicks.txt:2: no active object named \"Hidden Button\" to click",
+                                            "clicks.txt:3: no active object named \"Nowhere\" to click"}));
         EXPECT_EQ(Input::GetMouseButton(0), false);
         EXPECT_EQ(Input::touchCount(), 0);
     }
+}
+
+TEST(InputScriptPlayer, ClicksOtherUiObjectsThroughTheEventSystem) {
+    int clicks = 0;
+    TestWorld world;
+    auto* canvas = uitest::MakeCanvas("Canvas");
+    uitest::MakeEventSystem();
+    auto* paint = uitest::MakeImage("Paint Button", canvas->transform(), {100, 100}, {200, 80});
+    paint->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    auto* cover = uitest::MakeImage("Overlay Image", canvas->transform(), {0, 0}, {1280, 720});
+    cover->gameObject()->SetActive(false);
+    InputScriptPlayer player(
+        InputScript::Parse("at 0.1 click \"Paint Button\"\n"
+                           "at 0.2 click \"Paint Button\"\n",
+                           "ui.txt"));
+    world.Step(8);
+    EXPECT_EQ(clicks, 1);
+    cover->gameObject()->SetActive(true);  // now drawn over the button
+    world.Step(8);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(world.Log().Errors(),
+              (std::vector<std::string>{"ui.txt:2: the click on \"Paint Button\" did not reach it"}));
+    EXPECT_EQ(world.Log().Warnings(),
+              (std::vector<std::string>{"The click on \"Paint Button\" landed on \"Overlay Image\"."}));
 }
 
 TEST(InputScriptPlayer, DrivesTheApplicationsFocusPauseAndQuit) {

@@ -62,6 +62,18 @@ TEST(InputKeys, APressAndReleaseBetweenTwoFramesIsSeenForOneFrame) {
     EXPECT_EQ(ReadKey(KeyCode::Space), (KeyFrame{false, false, false}));
     EXPECT_EQ(ReadMouse(1), (KeyFrame{false, false, false}));
     EXPECT_FALSE(Input::anyKeyDown());
+
+    // Held, then let go and pressed again in between: both edges, and held.
+    Input::FeedKey(KeyCode::Space, true);
+    world.Step();
+    Input::FeedKey(KeyCode::Space, false);
+    Input::FeedKey(KeyCode::Space, true);
+    world.Step();
+    EXPECT_EQ(ReadKey(KeyCode::Space), (KeyFrame{true, true, true}));
+    // Feeding the state a key is already in changes nothing.
+    Input::FeedKey(KeyCode::Space, true);
+    world.Step();
+    EXPECT_EQ(ReadKey(KeyCode::Space), (KeyFrame{true, false, false}));
 }
 
 TEST(InputKeys, EveryReaderOfAFrameSeesTheSameState) {
@@ -253,4 +265,29 @@ TEST(InputKeys, NamesRoundTrip) {
     EXPECT_EQ(Input::KeyFromName("Shfit"), KeyCode::None);
     EXPECT_EQ(Input::KeyFromName("leftshift"), KeyCode::None);
     EXPECT_EQ(Input::KeyFromName("None"), KeyCode::None);
+}
+
+TEST(InputTouches, AnEmulatedPhoneTurnsTheLeftMouseButtonIntoFingerZero) {
+    TestWorld world;
+    Input::SetMouseActsAsTouch(true);
+    Input::FeedMousePosition({40, 40});  // hovering: no finger
+    world.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+    Input::FeedMouseButton(0, true);
+    Input::FeedMouseButton(1, true);
+    Input::FeedScroll({0, 1});
+    world.Step();
+    EXPECT_EQ(Touches(), (std::vector<TouchView>{{0, TouchPhase::Began, {40, 40}, {0, 0}}}));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+    Input::FeedMousePosition({50, 45});
+    world.Step();
+    EXPECT_EQ(Touches(), (std::vector<TouchView>{{0, TouchPhase::Moved, {50, 45}, {10, 5}}}));
+    Input::FeedMouseButton(0, false);
+    world.Step();
+    EXPECT_EQ(Touches(), (std::vector<TouchView>{{0, TouchPhase::Ended, {50, 45}, {0, 0}}}));
+    Input::FeedMousePosition({90, 90});
+    world.Step();
+    EXPECT_EQ(Input::touchCount(), 0) << "moving with the button up is hovering again";
 }

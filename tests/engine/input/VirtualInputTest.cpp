@@ -11,6 +11,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/LookTrackpad.h"
 #include "engine/input/VirtualButton.h"
+#include "tests/engine/ui/UiTestHelpers.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestWorld.h"
 
@@ -379,4 +380,35 @@ TEST(VirtualInputPanel, IsFoundByNameEvenWhileHidden) {
     auto* panel = engine::GameObject::Create(VirtualInput::kPanelName, canvas->transform());
     panel->SetActive(false);
     EXPECT_EQ(VirtualInput::panel(), panel);
+}
+
+TEST(TouchControls, OnAUiObjectTheRectTransformIsTheRectangleAndButtonsAboveKeepTheirTouches) {
+    TestWorld world;
+    auto* canvas = uitest::MakeCanvas("Canvas");
+    uitest::MakeEventSystem();
+    // The trackpad covers the right half; a button is drawn over part of it.
+    auto* padImage = uitest::MakeImage("Look Trackpad", canvas->transform(), {640, 0}, {640, 720});
+    auto* pad = padImage->gameObject()->AddComponent<engine::LookTrackpad>();
+    uitest::MakeImage("Shoot Button", canvas->transform(), {1100, 40}, {120, 120});
+    auto* stickGo = engine::GameObject::Create("Joystick", canvas->transform());
+    uitest::Place(stickGo, {40, 40}, {160, 160});
+    stickGo->AddComponent<engine::Joystick>();
+    world.Step();
+    EXPECT_EQ(pad->ScreenRect().x, 640);
+    EXPECT_EQ(pad->ScreenRect().width, 640);
+
+    Input::FeedTouch(1, TouchPhase::Began, {1150, 100});  // on the button
+    Input::FeedTouch(2, TouchPhase::Began, {120, 120});   // the joystick's centre (it has no graphic)
+    world.Step();
+    EXPECT_FALSE(pad->IsPressed());
+    Input::FeedTouch(1, TouchPhase::Moved, {1000, 300});
+    Input::FeedTouch(2, TouchPhase::Moved, {120, 160});
+    world.Step();
+    EXPECT_FALSE(pad->IsPressed()) << "a touch that began on the button never turns the camera";
+    EXPECT_EQ(Look(), Vector2(0, 0));
+    EXPECT_FLOAT_EQ(Axes().y, 0.5f);
+
+    Input::FeedTouch(3, TouchPhase::Began, {800, 500});  // bare trackpad
+    world.Step();
+    EXPECT_TRUE(pad->IsPressed());
 }
