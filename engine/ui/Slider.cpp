@@ -31,18 +31,19 @@ void Slider::SetValueWithoutNotify(float v) {
 
 void Slider::Set(float v, bool notify) {
     float next = Clamped(v);
-    if (next == current) {
+    if (next == value()) {
+        current = next;
         UpdateVisuals();
         return;
     }
     current = next;
     UpdateVisuals();
-    if (notify) onValueChanged.Invoke(current);
+    if (notify) onValueChanged.Invoke(next);
 }
 
 float Slider::normalizedValue() const {
     if (minValue == maxValue) return 0.0f;
-    return Mathf::InverseLerp(minValue, maxValue, current);
+    return Mathf::InverseLerp(minValue, maxValue, value());
 }
 
 void Slider::SetNormalizedValue(float v) {

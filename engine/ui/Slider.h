@@ -28,7 +28,8 @@ public:
     float maxValue = 1.0f;
     bool wholeNumbers = false;
 
-    float value() const { return current; }
+    // Always within minValue..maxValue, also after they change.
+    float value() const { return Clamped(current); }
     // Clamps (and rounds for whole numbers); raises onValueChanged when the value changes.
     void SetValue(float value);
     void SetValueWithoutNotify(float value);
