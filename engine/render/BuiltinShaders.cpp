@@ -240,7 +240,12 @@ in vec2 v_UV;
 out vec4 fragColor;
 uniform sampler2D _MainTex;
 void main() {
-    fragColor = texture(_MainTex, v_UV);
+    // Same size: texel for texel, so values survive exactly; otherwise filtered.
+    ivec2 size = textureSize(_MainTex, 0);
+    if (size == ivec2(plexo_TargetSize.xy))
+        fragColor = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
+    else
+        fragColor = texture(_MainTex, v_UV);
 }
 )"};
     d.properties = {TextureProperty("_MainTex", "black")};

@@ -200,3 +200,24 @@ TEST(SceneDraw, ACaptureAtTheEndOfTheFrameHoldsThatFramesPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenCapture, TheCapturesOriginIsTheBottomLeftCorner) {
+    TestWorld world;
+    OffscreenGL gl(40, 30);
+    PLEXO_REQUIRE_GL(gl);
+    // A wide slab below the eye fills the lower part of the picture only.
+    GameObject* slab = ColouredCube({0, -1.0f, 2.0f}, Color::red(), "Unlit");
+    slab->transform()->SetLocalScale({20.0f, 1.0f, 1.0f});
+    RenderView view = CameraAtOrigin();
+    view.projection = Matrix4x4::Perspective(60.0f, 40.0f / 30.0f, 0.3f, 100.0f);
+    auto shot = DrawAndCapture(gl, view);
+    for (int x : {0, 20, 39}) {
+        EXPECT_EQ(At(*shot, x, 0), Color32(255, 0, 0, 255)) << "row 0 is the bottom row, column " << x;
+        EXPECT_EQ(At(*shot, x, 29), kSky) << "the last row is the top row, column " << x;
+    }
+    EXPECT_EQ(Color32(shot->GetPixel(20, 2)), Color32(255, 0, 0, 255));
+}
+
+}  // namespace
