@@ -47,7 +47,6 @@ public:
     // Every sub-mesh's triangles, one after the other in sub-mesh order (what a triangle index of
     // a ray hit counts in).
     std::vector<int> triangles() const;
-    void SetTriangles(std::vector<int> indices) { SetTriangles(std::move(indices), 0); }
 
     const Bounds& bounds() const { return box; }
     void SetBounds(const Bounds& value) { box = value; }
