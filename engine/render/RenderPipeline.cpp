@@ -7,6 +7,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -57,6 +58,31 @@ RenderView RenderView::Perspective(Vector3 position, Quaternion rotation, float 
     v.worldToView = Matrix4x4::TRS(position, rotation, Vector3::one()).inverse();
     v.projection = Matrix4x4::Perspective(fieldOfView, aspect, nearClip, farClip);
     return v;
+}
+
+RenderView RenderView::FromCamera(const Camera& camera) {
+    RenderView v;
+    v.position = camera.transform()->position();
+    v.worldToView = camera.worldToCameraMatrix();
+    v.projection = camera.projectionMatrix();
+    v.backgroundColor = kDefaultBackground;
+    return v;
+}
+
+void RenderPipeline::RenderCameras() {
+    RenderBackend& backend = RenderBackend::Current();
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Renderer*> renderers = Renderer::AllEnabled();
+    bool first = true;
+    for (Camera* camera : cameras) {
+        camera->SetPixelSize(backend.drawableWidth(), backend.drawableHeight());
+        RenderView view = RenderView::FromCamera(*camera);
+        view.clearColor = first;
+        first = false;
+        Render(view, renderers);
+    }
 }
 
 void RenderPipeline::Render(const RenderView& view) {

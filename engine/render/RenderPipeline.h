@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Camera;
 class Renderer;
 class RenderTexture;
 
@@ -31,6 +32,11 @@ struct RenderView {
     // A perspective view from a pose; `fieldOfView` is the vertical angle in degrees.
     static RenderView Perspective(Vector3 position, Quaternion rotation, float fieldOfView, float aspect,
                                   float nearClip, float farClip);
+    // The view of a camera: its pose and projection, the default background, every layer.
+    static RenderView FromCamera(const Camera& camera);
+
+    // What a camera shows where nothing is drawn.
+    static constexpr Color kDefaultBackground{0.19f, 0.30f, 0.47f, 1.0f};
 };
 
 // Draws renderers for a view: opaque queues first in the order given, then transparent ones
@@ -41,6 +47,9 @@ public:
     // Every enabled renderer of the loaded scenes whose layer is in the view's mask.
     static void Render(const RenderView& view);
     static void Render(const RenderView& view, std::span<Renderer* const> renderers);
+    // Every enabled camera by depth into the frame, each sized to the frame first; the first
+    // clears colour and depth, the later ones depth only, so they draw over it.
+    static void RenderCameras();
 };
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace engine {
 
-RenderSystem::RenderSystem(Engine& engine, RenderBackend& backend) : engine(engine), device(backend) {
+RenderSystem::RenderSystem(Engine& engine, RenderBackend& backend)
+    : engine(engine), device(backend), scenePass(&RenderPipeline::RenderCameras) {
     RenderBackend::SetCurrent(&device);
     hook = engine.AddHook(FramePhase::Render, [this] { DrawFrame(); });
 }

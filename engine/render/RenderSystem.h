@@ -18,7 +18,7 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    // Draws the scene's views each frame (the cameras, once they exist).
+    // Draws the scene's views each frame: RenderPipeline::RenderCameras unless replaced.
     void SetScenePass(std::function<void()> pass) { scenePass = std::move(pass); }
     // Draws over the scene each frame: where the UI canvases go, in hierarchy order.
     void SetOverlayPass(std::function<void()> pass) { overlayPass = std::move(pass); }

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -218,6 +219,46 @@ TEST(ScreenCapture, TheCapturesOriginIsTheBottomLeftCorner) {
         EXPECT_EQ(At(*shot, x, 29), kSky) << "the last row is the top row, column " << x;
     }
     EXPECT_EQ(Color32(shot->GetPixel(20, 2)), Color32(255, 0, 0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneDraw, CamerasDrawTheFrameAndAPointLandsWhereTheCameraSaysItDoes) {
+    TestWorld world;
+    OffscreenGL gl(80, 60);
+    PLEXO_REQUIRE_GL(gl);
+    RenderSystem system(world.Engine(), gl.backend());
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->transform()->SetPosition({0, 1, -2});
+    eye->transform()->SetRotation(Quaternion::Euler(10, 20, 0));
+    Camera* camera = eye->AddComponent<Camera>();
+    GameObject* cube = ColouredCube({1.5f, 0.5f, 4}, Color::red(), "Unlit");
+    cube->transform()->SetLocalScale({0.4f, 0.4f, 0.4f});
+    world.Step();
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_EQ(camera->pixelWidth(), 80);
+    EXPECT_EQ(camera->pixelHeight(), 60);
+    Vector3 p = camera->WorldToScreenPoint({1.5f, 0.5f, 4});
+    ASSERT_GT(p.z, 0.0f);
+    EXPECT_EQ(Color32(shot->GetPixel(int(p.x), int(p.y))), Color32(255, 0, 0, 255)) << p.x << "," << p.y;
+    EXPECT_EQ(Color32(shot->GetPixel(79 - int(p.x), 59 - int(p.y))), Color32(RenderView::kDefaultBackground));
+
+    // A second camera drawn later keeps the first one's picture and draws over it.
+    GameObject* overlay = GameObject::Create("Overlay Camera");
+    overlay->transform()->SetPosition({0, 1, -2});
+    overlay->transform()->SetRotation(Quaternion::Euler(10, 20, 0));
+    overlay->AddComponent<Camera>()->depth = 1;
+    GameObject* near = ColouredCube({0, 0, 0}, Color::green(), "Unlit");
+    near->transform()->SetParent(overlay->transform(), false);
+    near->transform()->SetLocalPosition({-0.6f, 0, 2});
+    near->transform()->SetLocalScale({0.3f, 0.3f, 0.3f});
+    world.Step();
+    shot = ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_EQ(Color32(shot->GetPixel(int(p.x), int(p.y))), Color32(255, 0, 0, 255));
+    Vector3 q = camera->WorldToScreenPoint(near->transform()->position());
+    EXPECT_EQ(Color32(shot->GetPixel(int(q.x), int(q.y))), Color32(0, 255, 0, 255));
 }
 
 }  // namespace
