@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -259,6 +260,27 @@ TEST(SceneDraw, CamerasDrawTheFrameAndAPointLandsWhereTheCameraSaysItDoes) {
     EXPECT_EQ(Color32(shot->GetPixel(int(p.x), int(p.y))), Color32(255, 0, 0, 255));
     Vector3 q = camera->WorldToScreenPoint(near->transform()->position());
     EXPECT_EQ(Color32(shot->GetPixel(int(q.x), int(q.y))), Color32(0, 255, 0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneDraw, AMeshWithIndicesOutsideItsVerticesIsReportedOnceAndNotDrawn) {
+    TestWorld world;
+    OffscreenGL gl(32, 32);
+    PLEXO_REQUIRE_GL(gl);
+    GameObject* cube = ColouredCube({0, 0, 3}, Color::red(), "Unlit");
+    auto broken = std::make_shared<Mesh>(*Primitives::SharedMesh(PrimitiveType::Cube));
+    broken->SetName("Broken Figure");
+    broken->SetTriangles({0, 1, 99}, 1);
+    cube->GetComponent<MeshFilter>()->SetSharedMesh(broken);
+    DrawAndCapture(gl, CameraAtOrigin());
+    auto shot = DrawAndCapture(gl, CameraAtOrigin());
+    EXPECT_EQ(At(*shot, 16, 16), kSky);
+    EXPECT_EQ(world.Log().Errors(),
+              std::vector<std::string>{"Mesh \"Broken Figure\" has triangle indices outside "
+                                       "its 24 vertices; it is not drawn."});
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST(ScreenshotSchedule, AFileThatCannotBeWrittenIsOneErrorAndTheRunGoesOn) {
     schedule.Add(0.0, "/nonexistent-dir/shot.png");
     schedule.Attach(world.Engine());
     world.Step(3);
-    EXPECT_EQ(world.Log().Errors(), std::vector<std::string>{"Could not write the image \"/nonexistent-dir/shot.png\"."});
+    EXPECT_EQ(world.Log().Errors(),
+              std::vector<std::string>{"Could not write the image \"/nonexistent-dir/shot.png\"."});
 }
 
 }  // namespace
