@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Texture2D;
+
+// Reads the finished frame: what cameras and canvases drew this frame, before it is shown. Call
+// it after rendering (from a routine waiting for the end of the frame); earlier in a frame it
+// reads the previous frame's state of the target.
+class ScreenCapture {
+public:
+    // The frame at its drawable size, origin bottom-left, as an sRGB texture whose pixels hold
+    // the bytes shown on screen.
+    static std::shared_ptr<Texture2D> CaptureScreenshotAsTexture();
+    // The same as a PNG file; false (with an error logged) when it cannot be written.
+    static bool CaptureScreenshot(const std::string& path);
+};
+
+}  // namespace engine

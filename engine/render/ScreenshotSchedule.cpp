@@ -1,0 +1,72 @@
+#include "engine/render/ScreenshotSchedule.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/ScreenCapture.h"
+
+namespace engine {
+
+ScreenshotSchedule::~ScreenshotSchedule() {
+    Detach();
+}
+
+bool ScreenshotSchedule::Add(const std::string& spec, std::string& error) {
+    const size_t colon = spec.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= spec.size()) {
+        error = "a screenshot is TIME:FILE.png, not \"" + spec + "\"";
+        return false;
+    }
+    const std::string time = spec.substr(0, colon);
+    char* end = nullptr;
+    const double seconds = std::strtod(time.c_str(), &end);
+    if (end != time.c_str() + time.size() || !std::isfinite(seconds) || seconds < 0) {
+        error = "the time of a screenshot is seconds from the start, not \"" + time + "\"";
+        return false;
+    }
+    Add(seconds, spec.substr(colon + 1));
+    return true;
+}
+
+void ScreenshotSchedule::Add(double time, std::string path) {
+    list.push_back(Shot{time, std::move(path), false});
+}
+
+void ScreenshotSchedule::Attach(Engine& engine) {
+    Detach();
+    attached = &engine;
+    hook = engine.AddHook(FramePhase::Render, [this] { Check(); });
+}
+
+void ScreenshotSchedule::Detach() {
+    if (attached) attached->RemoveHook(hook);
+    attached = nullptr;
+}
+
+bool ScreenshotSchedule::AllWritten() const {
+    for (const Shot& s : list) {
+        if (!s.written) return false;
+    }
+    return true;
+}
+
+double ScreenshotSchedule::LastTime() const {
+    double last = 0;
+    for (const Shot& s : list)
+        last = std::max(last, s.time);
+    return last;
+}
+
+void ScreenshotSchedule::Check() {
+    const double now = attached->time.time;
+    for (Shot& s : list) {
+        if (s.written || now + 1e-9 < s.time) continue;
+        s.written = true;
+        if (ScreenCapture::CaptureScreenshot(s.path))
+            Log::Info("Saved the frame at " + std::to_string(now) + " s to " + s.path + ".");
+    }
+}
+
+}  // namespace engine
