@@ -119,8 +119,10 @@ void Engine::Shutdown() {
     if (shutDown) return;
     MergePendingBehaviours();
     ForEachBehaviour([](Behaviour* b) { b->OnApplicationQuit(); });
-    for (size_t i = 0; i < quitHooks.size(); ++i)
-        quitHooks[i].fn();
+    for (size_t i = 0; i < quitHooks.size(); ++i) {
+        std::shared_ptr<std::function<void()>> fn = quitHooks[i].fn;
+        (*fn)();
+    }
     if (Trace::On()) Trace::Emit("quit");
     shutDown = true;
     for (auto& scene : scenes)
@@ -154,7 +156,8 @@ void Engine::RunAnimatorIK(Behaviour* behaviour, int layer) {
 
 int Engine::AddHook(FramePhase phase, std::function<void()> fn) {
     int id = nextHookId++;
-    hooks[static_cast<int>(phase)].push_back(Hook{id, std::move(fn)});
+    hooks[static_cast<int>(phase)].push_back(
+        Hook{id, std::make_shared<std::function<void()>>(std::move(fn))});
     return id;
 }
 
@@ -166,14 +169,16 @@ void Engine::RemoveHook(int id) {
 
 int Engine::AddQuitHook(std::function<void()> fn) {
     int id = nextHookId++;
-    quitHooks.push_back(Hook{id, std::move(fn)});
+    quitHooks.push_back(Hook{id, std::make_shared<std::function<void()>>(std::move(fn))});
     return id;
 }
 
 void Engine::RunHooks(FramePhase phase) {
     auto& list = hooks[static_cast<int>(phase)];
-    for (size_t i = 0; i < list.size(); ++i)
-        list[i].fn();
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::shared_ptr<std::function<void()>> fn = list[i].fn;
+        (*fn)();
+    }
 }
 
 void Engine::Post(std::function<void()> fn) {

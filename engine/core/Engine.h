@@ -112,9 +112,10 @@ public:
     Event<Scene&> activeSceneChanged;
 
 private:
+    // Shared, so that a hook can add hooks (and move the list) while it runs.
     struct Hook {
         int id;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;
     };
     struct InvokeRecord {
         uint64_t id;

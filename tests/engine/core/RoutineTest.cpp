@@ -264,3 +264,18 @@ TEST(Time, StepIsCappedButRealTimeIsNot) {
     EXPECT_NEAR(engine::Time::realtimeSinceStartup(), 2.0f, 1e-6);
     EXPECT_EQ(engine::Time::frameCount(), 1);
 }
+
+TEST(FrameHooks, AHookMayAddHooksWhileItRuns) {
+    TestWorld world;
+    auto& e = world.Engine();
+    int added = 0, ran = 0;
+    e.AddHook(engine::FramePhase::PointerEvents, [&] {
+        if (added < 50) {
+            ++added;
+            e.AddHook(engine::FramePhase::PointerEvents, [&ran] { ++ran; });
+        }
+    });
+    world.Step(3);
+    EXPECT_EQ(added, 3);
+    EXPECT_GE(ran, 3);
+}
