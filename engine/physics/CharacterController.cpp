@@ -73,7 +73,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             Vector3 p = center;
             CollisionFlags f = CollisionFlags::None;
-            const float footY = center.y - halfSegment - radius;
+            // The level the capsule stands on: the bottom of the swept (skin-wide) capsule.
+            const float groundY = center.y - halfSegment - radius - skin;
             detail::ControllerHit hit;
 
             // Up: the rising part of the motion, then the step offset.
@@ -92,7 +93,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
                 Vector3 before = p;
                 if (!pass.Sweep(p, remaining, hit)) break;
                 Vector3 n = hit.normal;
-                bool ground = n.y >= cosLimit - 1e-4f && hit.point.y - footY <= footReach;
+                bool ground = n.y >= cosLimit - 1e-4f && hit.point.y - groundY <= footReach;
                 if (!ground) {
                     f |= CollisionFlags::Sides;
                     n = Vector3(n.x, 0.0f, n.z).normalized();
@@ -109,19 +110,23 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
             const bool probe = sideways && motion.y <= 0.0f;
             const float down = fall + stepGained + (probe ? step : 0.0f);
             Vector3 groundNormal = Vector3::up();
+            float landing = groundY;
             if (down > 0.0f) {
                 if (world.SweepController(query, p, Vector3(0.0f, -down, 0.0f), hit)) {
                     p.y -= std::max(0.0f, hit.distance - kContactOffset);
                     f |= CollisionFlags::Below;
                     groundNormal = hit.normal;
+                    landing = hit.point.y;
                 } else {
                     p.y -= fall + stepGained;
                 }
             }
 
-            // A step that lands on ground too steep to stand on is not taken.
-            if (attempt == 0 && stepGained > 0.0f && HasFlag(f, CollisionFlags::Below) &&
-                groundNormal.y < cosLimit - 1e-4f && p.y > center.y + 1e-4f) {
+            // A step is not taken when it lands on ground too steep to stand on, or on an edge
+            // higher than the step offset.
+            bool badLanding = groundNormal.y < cosLimit - 1e-4f || landing - groundY > step + 1e-3f;
+            if (attempt == 0 && stepGained > 0.0f && HasFlag(f, CollisionFlags::Below) && badLanding &&
+                p.y > center.y + 1e-4f) {
                 stepUp = 0.0f;
                 continue;
             }
