@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/engine/physics/PhysicsFixtures.h"
+#include "tests/support/TestWorld.h"
+
+using engine::ForceMode;
+using engine::GameObject;
+using engine::Physics;
+using engine::Quaternion;
+using engine::Rigidbody;
+using engine::Vector3;
+using namespace physics_fixtures;
+
+namespace {
+
+// One frame is one fixed step of 0.02 s.
+constexpr float kStep = 0.02f;
+constexpr float kGravity = 9.81f;
+
+// Semi-implicit Euler, as the solver integrates: v += g dt, then x += v dt, n times.
+float FallAfter(int steps) {
+    return kGravity * kStep * kStep * float(steps * (steps + 1)) / 2.0f;
+}
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+Rigidbody* Body(engine::Collider* collider, float mass = 1.0f) {
+    auto* body = collider->gameObject()->AddComponent<Rigidbody>();
+    body->SetMass(mass);
+    return body;
+}
+
+}  // namespace
+
+TEST(Rigidbody, FallsUnderGravityByTheHandComputedDistance) {
+    TestWorld world(kStep);
+    auto* body = Body(Sphere("Ball", {0, 10, 0}, 0.5f));
+    world.Step(25);
+    EXPECT_NEAR(body->transform()->position().y, 10.0f - FallAfter(25), 1e-3f);
+    EXPECT_NEAR(body->velocity().y, -kGravity * 25 * kStep, 1e-3f);
+    EXPECT_NEAR(body->transform()->position().x, 0.0f, 1e-6f);
+
+    // Without gravity it keeps its velocity.
+    body->SetUseGravity(false);
+    float y = body->transform()->position().y;
+    float vy = body->velocity().y;
+    world.Step(10);
+    EXPECT_NEAR(body->transform()->position().y, y + vy * 10 * kStep, 1e-3f);
+}
+
+TEST(Rigidbody, AKinematicBodyMadeDynamicStartsFromItsPoseAndTakesAnImpulseInTheSameCall) {
+    TestWorld world(kStep);
+    auto* body = Body(Sphere("Ball", {0, 10, 0}, 0.5f), 2.0f);
+    body->SetIsKinematic(true);
+    world.Step(5);
+    EXPECT_NEAR(body->transform()->position().y, 10.0f, 1e-6f);  // kinematic: gravity does nothing
+
+    // Moved while kinematic (as an animation would), then let go and pushed at once.
+    body->transform()->SetPosition({1, 20, 0});
+    body->SetIsKinematic(false);
+    body->AddForce({0, 0, 5}, ForceMode::Impulse);
+    ExpectNear(body->velocity(), {0, 0, 2.5f}, 1e-6f);
+    EXPECT_FALSE(body->IsSleeping());
+    ExpectNear(body->worldCenterOfMass(), {1, 20, 0}, 1e-6f);
+
+    world.Step(10);
+    ExpectNear(body->transform()->position(), {1, 20 - FallAfter(10), 2.5f * 10 * kStep}, 1e-3f);
+
+    // Back to kinematic: it stays where it is.
+    body->SetIsKinematic(true);
+    Vector3 held = body->transform()->position();
+    world.Step(5);
+    ExpectNear(body->transform()->position(), held, 1e-6f);
+}
+
+TEST(Rigidbody, ForcesAtAPointChangeLinearAndAngularVelocity) {
+    // A sphere of radius 0.5 and mass 2: inertia 0.4 m r^2 = 0.2 about every axis.
+    struct Case {
+        const char* label;
+        ForceMode mode;
+        Vector3 force;
+        Vector3 offset;  // from the centre of mass
+        int steps;
+        Vector3 linear;
+        Vector3 angular;
+    };
+    const Case cases[] = {
+        {"impulse at the centre", ForceMode::Impulse, {0, 0, 1}, {0, 0, 0}, 0, {0, 0, 0.5f}, {0, 0, 0}},
+        // r x J = (0, 0.5, 0) x (0, 0, 1) = (0.5, 0, 0); over the inertia: 2.5.
+        {"impulse at the top", ForceMode::Impulse, {0, 0, 1}, {0, 0.5f, 0}, 0, {0, 0, 0.5f}, {2.5f, 0, 0}},
+        {"impulse at the side", ForceMode::Impulse, {0, 2, 0}, {0.5f, 0, 0}, 0, {0, 1, 0}, {0, 0, 5}},
+        {"velocity change at the top",
+         ForceMode::VelocityChange,
+         {0, 0, 1},
+         {0, 0.5f, 0},
+         0,
+         {0, 0, 1},
+         {5, 0, 0}},
+        // A force acts over the next step: dv = F / m dt.
+        {"force over one step", ForceMode::Force, {0, 0, 100}, {0, 0, 0}, 1, {0, 0, 1}, {0, 0, 0}},
+        {"acceleration over one step",
+         ForceMode::Acceleration,
+         {0, 0, 100},
+         {0, 0, 0},
+         1,
+         {0, 0, 2},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestWorld world(kStep);
+        auto* body = Body(Sphere("Ball", {0, 5, 0}, 0.5f), 2.0f);
+        body->SetUseGravity(false);
+        body->SetAngularDrag(0);
+        body->AddForceAtPosition(c.force, body->worldCenterOfMass() + c.offset, c.mode);
+        world.Step(c.steps);
+        ExpectNear(body->velocity(), c.linear, 1e-4f);
+        ExpectNear(body->angularVelocity(), c.angular, 1e-4f);
+    }
+}
+
+TEST(Rigidbody, TheLayerMatrixAndDetectCollisionsDecideWhatABodyLandsOn) {
+    struct Case {
+        const char* label;
+        bool ignoreLayers;
+        bool detect;
+        bool landsOnFloor;
+    };
+    const Case cases[] = {
+        {"layers collide", false, true, true},
+        {"layers ignore each other", true, true, false},
+        {"collision detection off", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestWorld world(kStep);
+        Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, {.layer = 9});
+        auto* body = Body(Box("Crate", {0, 1, 0}, {1, 1, 1}, {.layer = 8}));
+        if (c.ignoreLayers) Physics::IgnoreLayerCollision(8, 9);
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(9, 8), c.ignoreLayers);
+        body->SetDetectCollisions(c.detect);
+        world.Step(60);
+        float y = body->transform()->position().y;
+        if (c.landsOnFloor)
+            EXPECT_NEAR(y, 0.5f, 0.05f);
+        else
+            EXPECT_LT(y, -5.0f);
+        // Queries use their masks, not the matrix; a body that detects nothing is not met.
+        engine::RaycastHit hit;
+        bool seen = Physics::Raycast({0, y, -5}, {0, 0, 1}, hit, 10.0f, 1 << 8);
+        EXPECT_EQ(seen, c.detect);
+    }
+}
+
+TEST(Rigidbody, JointsKeepTheirLinkedBodiesFromColliding) {
+    // Two boxes that overlap by half their height, gravity off: contact would push them apart.
+    struct Case {
+        const char* label;
+        int joint;  // 0 none, 1 character joint, 2 hinge joint
+        bool separate;
+    };
+    const Case cases[] = {
+        {"no joint", 0, true},
+        {"character joint", 1, false},
+        {"hinge joint", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestWorld world(kStep);
+        auto* lower = Body(Box("Lower", {0, 0, 0}, {1, 1, 1}));
+        auto* upper = Body(Box("Upper", {0, 0.5f, 0}, {1, 1, 1}));
+        lower->SetUseGravity(false);
+        upper->SetUseGravity(false);
+        if (c.joint == 1)
+            upper->gameObject()->AddComponent<engine::CharacterJoint>()->SetConnectedBody(lower);
+        if (c.joint == 2) upper->gameObject()->AddComponent<engine::HingeJoint>()->SetConnectedBody(lower);
+        world.Step(20);
+        float gap = upper->transform()->position().y - lower->transform()->position().y;
+        if (c.separate)
+            EXPECT_GT(gap, 0.6f);
+        else
+            EXPECT_NEAR(gap, 0.5f, 1e-3f);
+    }
+}
+
+TEST(Rigidbody, AJointHoldsABodyAtItsAnchorWithinItsLimits) {
+    TestWorld world(kStep);
+    // A bar hanging from a world-anchored hinge at its top end swings but stays attached.
+    auto* bar = Body(Box("Bar", {0, 5, 0}, {0.2f, 2, 0.2f}));
+    auto* hinge = bar->gameObject()->AddComponent<engine::HingeJoint>();
+    hinge->SetAnchor({0, 1, 0});
+    hinge->SetAxis({0, 0, 1});
+    bar->AddForceAtPosition({3, 0, 0}, {0, 4, 0}, ForceMode::Impulse);
+    for (int i = 0; i < 50; ++i) {
+        world.Step();
+        Vector3 top = bar->transform()->TransformPoint({0, 1, 0});
+        ExpectNear(top, {0, 6, 0}, 0.02f);
+        // Turning about Z only.
+        EXPECT_NEAR(bar->transform()->position().z, 0.0f, 1e-3f);
+    }
+}
+
+TEST(Rigidbody, BodiesWriteTheirPosesIntoTheirTransformsParentsFirst) {
+    TestWorld world(kStep);
+    // The spine is a child of the hips in the hierarchy but held by the world, while the hips
+    // fall freely: written in the wrong order the spine would follow the hips.
+    auto* hips = Body(Box("Hips", {0, 10, 0}, {1, 0.5f, 0.5f}));
+    auto* spine = Body(Box("Spine", {0, 11, 0}, {0.5f, 1, 0.5f}, {.parent = hips->transform()}));
+    auto* pin = spine->gameObject()->AddComponent<engine::CharacterJoint>();
+    pin->SetSwingLimits(0, 0);
+    pin->SetTwistLimits(0, 0);
+    world.Step(25);
+    EXPECT_NEAR(hips->transform()->position().y, 10.0f - FallAfter(25), 1e-3f);
+    ExpectNear(spine->transform()->position(), {0, 11, 0}, 5e-3f);
+    ExpectNear(spine->transform()->position(), spine->worldCenterOfMass(), 1e-5f);
+    EXPECT_TRUE(spine->transform()->IsChildOf(hips->transform()));
+}
+
+TEST(Rigidbody, AKinematicRagdollMadeDynamicFallsFromItsCurrentPose) {
+    TestWorld world(kStep);
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* hider = GameObject::Create("Hider");
+    hider->transform()->SetPosition({0, 0, 0});
+    auto* pelvis = Body(Capsule("Pelvis", {0, 1, 0}, 0.15f, 0.6f, {.parent = hider->transform()}), 3.0f);
+    auto* chest = Body(Capsule("Chest", {0, 1.5f, 0}, 0.15f, 0.6f, {.parent = pelvis->transform()}), 2.0f);
+    auto* joint = chest->gameObject()->AddComponent<engine::CharacterJoint>();
+    joint->SetConnectedBody(pelvis);
+    joint->SetAnchor({0, -0.25f, 0});
+    Rigidbody* bones[] = {pelvis, chest};
+
+    // Frozen while the character is alive: kinematic, no gravity, no collisions, colliders off.
+    for (auto* b : bones) {
+        b->SetVelocity(Vector3::zero());
+        b->SetIsKinematic(true);
+        b->SetUseGravity(false);
+        b->SetDetectCollisions(false);
+        b->GetComponent<engine::Collider>()->enabled = false;
+    }
+    // The character walks on; the bones follow the transforms.
+    hider->transform()->SetPosition({3, 0.5f, 0});
+    world.Step(3);
+    ExpectNear(chest->worldCenterOfMass(), {3, 2, 0}, 1e-5f);
+
+    // Caught: colliders on, bodies dynamic with gravity and collisions, woken, and pushed.
+    for (auto* b : bones) {
+        b->GetComponent<engine::Collider>()->enabled = true;
+        b->SetIsKinematic(false);
+        b->SetUseGravity(true);
+        b->SetDetectCollisions(true);
+        b->WakeUp();
+    }
+    Vector3 hitPoint(3, 2.1f, 0);
+    Rigidbody* closest = (chest->worldCenterOfMass() - hitPoint).sqrMagnitude() <
+                                 (pelvis->worldCenterOfMass() - hitPoint).sqrMagnitude()
+                             ? chest
+                             : pelvis;
+    EXPECT_EQ(closest, chest);
+    closest->AddForceAtPosition(Vector3(0, 0, 1) * 3.5f + Vector3(0, 0.65f, 0), hitPoint, ForceMode::Impulse);
+    EXPECT_NEAR(chest->velocity().z, 3.5f / 2.0f, 1e-4f);
+    EXPECT_NEAR(chest->velocity().y, 0.65f / 2.0f, 1e-4f);
+
+    world.Step(100);
+    // It fell onto the floor, pushed along +Z, and the bones followed their bodies.
+    EXPECT_LT(pelvis->transform()->position().y, 0.6f);
+    EXPECT_GT(chest->transform()->position().z, 0.1f);
+    ExpectNear(chest->transform()->position(), chest->worldCenterOfMass(), 1e-4f);
+    ExpectNear(pelvis->transform()->position(), pelvis->worldCenterOfMass(), 1e-4f);
+    // And the joint held: the chest's anchor stays at the pelvis.
+    float apart = (chest->transform()->TransformPoint({0, -0.25f, 0}) -
+                   pelvis->transform()->TransformPoint({0, 0.25f, 0}))
+                      .magnitude();
+    EXPECT_LT(apart, 0.05f);
+}
