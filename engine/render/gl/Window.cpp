@@ -8,8 +8,6 @@ namespace engine {
 
 namespace {
 
-int sdlUsers = 0;
-
 // Window points to drawable pixels, origin moved to the bottom-left.
 Vector2 ToDrawable(SDL_Window* window, int x, int y) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -39,7 +37,10 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
         error = std::string("SDL could not start its video: ") + SDL_GetError();
         return nullptr;
     }
-    ++sdlUsers;
+    // Load the GL library once more than SDL does itself, so closing the last window does not
+    // unload the driver either.
+    static bool libraryPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)libraryPinned;
     std::unique_ptr<Window> made(new Window());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -55,7 +56,7 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {
         error = std::string("SDL could not open the window: ") + SDL_GetError();
-        return nullptr;  // the destructor shuts SDL's video down again
+        return nullptr;
     }
     made->window = window;
     SDL_GLContext context = SDL_GL_CreateContext(window);
@@ -73,7 +74,8 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
 Window::~Window() {
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(static_cast<SDL_Window*>(window));
-    if (--sdlUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video and its GL library stay loaded for the rest of the process: unloading them
+    // unloads the GL driver, which keeps state from its contexts until the process ends.
 }
 
 bool Window::MakeCurrent() {
