@@ -46,7 +46,7 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsWorld& PhysicsSystem::WorldFor(Scene* scene) {
     for (auto& w : worlds) {
-        if (w->scene() == scene) return *w;
+        if (w->scene() == scene && !w->SceneGone()) return *w;
     }
     worlds.push_back(std::make_unique<PhysicsWorld>(*this, scene));
     return *worlds.back();
@@ -64,11 +64,8 @@ void PhysicsSystem::FixedStep() {
     for (size_t i = 0; i < worlds.size(); ++i)
         worlds[i]->Step(dt);
     // The worlds of unloaded scenes are empty by now.
-    if (std::none_of(worlds.begin(), worlds.end(), [](const auto& w) { return w->Empty(); })) return;
-    auto loaded = engine.LoadedScenes();
-    std::erase_if(worlds, [&](const std::unique_ptr<PhysicsWorld>& w) {
-        return w->Empty() && std::find(loaded.begin(), loaded.end(), w->scene()) == loaded.end();
-    });
+    std::erase_if(worlds,
+                  [](const std::unique_ptr<PhysicsWorld>& w) { return w->Empty() && w->SceneGone(); });
 }
 
 void PhysicsSystem::SetLayersCollide(int a, int b, bool collide) {

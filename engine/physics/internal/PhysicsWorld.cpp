@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
@@ -108,7 +109,10 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(PhysicsSystem& system, Scene* scene) : system(system), owningScene(scene) {
+PhysicsWorld::PhysicsWorld(PhysicsSystem& system, Scene* scene)
+    : system(system),
+      owningScene(scene),
+      sceneHandle(scene ? static_cast<Object*>(scene)->handle() : ObjectHandle{}) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
@@ -137,6 +141,10 @@ PhysicsWorld::~PhysicsWorld() {
         c->world = nullptr;
         c->leaf = nullptr;
     }
+}
+
+bool PhysicsWorld::SceneGone() const {
+    return Object::Resolve(sceneHandle) == nullptr;
 }
 
 // ---- membership

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/internal/BulletConvert.h"
 #include "engine/physics/internal/ColliderRuntime.h"
@@ -49,6 +50,8 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     Scene* scene() const { return owningScene; }
+    // The scene is gone (unloaded); its pointer may no longer be read.
+    bool SceneGone() const;
     bool Empty() const { return colliders.empty() && bodies.empty() && joints.empty(); }
 
     void Add(ColliderRuntime* collider);
@@ -104,6 +107,7 @@ private:
 
     PhysicsSystem& system;
     Scene* owningScene;
+    ObjectHandle sceneHandle;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;

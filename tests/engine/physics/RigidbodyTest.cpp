@@ -134,17 +134,19 @@ TEST(Rigidbody, TheLayerMatrixAndDetectCollisionsDecideWhatABodyLandsOn) {
         const char* label;
         bool ignoreLayers;
         bool detect;
+        bool triggerFloor;
         bool landsOnFloor;
     };
     const Case cases[] = {
-        {"layers collide", false, true, true},
-        {"layers ignore each other", true, true, false},
-        {"collision detection off", false, false, false},
+        {"layers collide", false, true, false, true},
+        {"layers ignore each other", true, true, false, false},
+        {"collision detection off", false, false, false, false},
+        {"a trigger never blocks", false, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TestWorld world(kStep);
-        Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, {.layer = 9});
+        Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, {.layer = 9, .trigger = c.triggerFloor});
         auto* body = Body(Box("Crate", {0, 1, 0}, {1, 1, 1}, {.layer = 8}));
         if (c.ignoreLayers) Physics::IgnoreLayerCollision(8, 9);
         EXPECT_EQ(Physics::GetIgnoreLayerCollision(9, 8), c.ignoreLayers);
@@ -280,4 +282,61 @@ TEST(Rigidbody, AKinematicRagdollMadeDynamicFallsFromItsCurrentPose) {
                    pelvis->transform()->TransformPoint({0, 0.25f, 0}))
                       .magnitude();
     EXPECT_LT(apart, 0.05f);
+}
+
+TEST(Rigidbody, JointLimitsHoldTheSwingOfAPushedBar) {
+    // A bar hangs from a joint at its top end, anchored in the world, and is kicked sideways.
+    struct Case {
+        const char* label;
+        int joint;  // 1 hinge with limits, 2 free hinge, 3 character joint
+        float limit;
+        float least, most;  // the largest swing seen, in degrees
+    };
+    const Case cases[] = {
+        {"hinge limited to 15 degrees", 1, 15.0f, 10.0f, 19.0f},
+        // Kicked with 2 N s at its centre, a metre below the pivot: with 1.34 kg m^2 about the pivot
+        // that is 1.5 rad/s, a free swing of about 32 degrees.
+        {"free hinge", 2, 0.0f, 28.0f, 36.0f},
+        {"character joint swinging 20 degrees", 3, 20.0f, 14.0f, 25.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestWorld world(kStep);
+        auto* bar = Body(Box("Bar", {0, 5, 0}, {0.2f, 2, 0.2f}));
+        if (c.joint == 3) {
+            auto* joint = bar->gameObject()->AddComponent<engine::CharacterJoint>();
+            joint->SetAnchor({0, 1, 0});
+            joint->SetAxis({0, 1, 0});
+            joint->SetSwingAxis({1, 0, 0});
+            joint->SetSwingLimits(c.limit, c.limit);
+        } else {
+            auto* hinge = bar->gameObject()->AddComponent<engine::HingeJoint>();
+            hinge->SetAnchor({0, 1, 0});
+            hinge->SetAxis({0, 0, 1});
+            hinge->SetUseLimits(c.joint == 1);
+            hinge->SetLimits(-c.limit, c.limit);
+        }
+        bar->AddForceAtPosition({2, 0, 0}, {0, 5, 0}, ForceMode::Impulse);
+        float widest = 0.0f;
+        for (int i = 0; i < 100; ++i) {
+            world.Step();
+            widest = std::max(widest, Vector3::Angle(bar->transform()->up(), Vector3::up()));
+            ExpectNear(bar->transform()->TransformPoint({0, 1, 0}), {0, 6, 0}, 0.03f);
+        }
+        EXPECT_GT(widest, c.least);
+        EXPECT_LT(widest, c.most);
+    }
+}
+
+TEST(Rigidbody, ADynamicBodyLeavesAMeshColliderOutOfItsShapeWithAWarning) {
+    TestWorld world(kStep);
+    auto* mesh = Mesh("Plate", {0, 5, 0}, UpFacingQuad(1));
+    auto* body = mesh->gameObject()->AddComponent<Rigidbody>();
+    world.Step();
+    EXPECT_EQ(world.Log().Warnings(),
+              std::vector<std::string>{
+                  "A mesh collider can't be part of a dynamic body; it is left out of the body's shape."});
+    EXPECT_LT(body->transform()->position().y, 5.0f);  // it still falls, shapeless
+    body->SetIsKinematic(true);
+    EXPECT_EQ(world.Log().Warnings().size(), 1u);
 }
