@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenAnimation.h"
@@ -635,7 +636,15 @@ engine::Vector3 GameplaySequenceController::GetWaitingPosition() const {
 void GameplaySequenceController::Teleport(GameObject* actor, const Vector3& position,
                                           const engine::Quaternion& rotation) {
     if (!actor) return;
-    actor->transform()->SetPositionAndRotation(position, rotation);
+    // An enabled character controller would push the body back out; switch it off for the move.
+    auto* controller = actor->GetComponent<engine::CharacterController>();
+    if (controller && controller->enabled) {
+        controller->enabled = false;
+        actor->transform()->SetPositionAndRotation(position, rotation);
+        controller->enabled = true;
+    } else {
+        actor->transform()->SetPositionAndRotation(position, rotation);
+    }
 }
 
 void GameplaySequenceController::SetTimerText(const std::string& text) {
@@ -757,6 +766,13 @@ void GameplaySequenceController::ActivateRandomSupporters(int count) {
         }
     }
     Shuffle(candidates);
+    // An AI hunter's own slot is not also played by a hider while others are free: that hider would
+    // carry the hunter's name and own no header card.
+    if (selectedHunterActor && !IsPlayerActor(selectedHunterActor.get())) {
+        std::stable_partition(candidates.begin(), candidates.end(), [this](const Ref<GameObject>& candidate) {
+            return !ActorsUseSameAiSlot(candidate->transform(), selectedHunterActor.get());
+        });
+    }
     for (size_t i = 0; i < candidates.size() && static_cast<int>(i) < count; ++i) {
         GameObject* supporter = candidates[i].get();
         supporter->SetActive(true);

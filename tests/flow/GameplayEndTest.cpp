@@ -358,3 +358,18 @@ TEST(GameplayFinalScreen, APlayersNameWithMarkupShowsAsWrittenEverywhere) {
         EXPECT_EQ(TimerText(), "VICTORY");
     }
 }
+
+TEST(GameplaySupporters, OnTheHiderSideNoHiderPlaysTheAiHuntersSlot) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        GameHooks hooks;
+        TestWorld world(kFrame, seed);
+        auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 60);
+        ASSERT_EQ(c->ActiveSupporters().size(), 2u);
+        for (const auto& s : c->ActiveSupporters())
+            EXPECT_NE(s->name(), "Hider Hands") << "seed " << seed;
+    }
+    GameHooks hooks;
+    TestWorld world;
+    auto* c = StartMatch(world, PlayerProfile::GameMode::Hunter, 60);
+    EXPECT_EQ(c->ActiveSupporters().size(), 3u) << "the player hunts: every slot hides";
+}

@@ -340,7 +340,8 @@ TEST(GameplaySupporters, TheHiderSideGetsTwoAndTheHunterSideThreeEachWithAWhistl
             EXPECT_TRUE(world.Log().Errors().empty());
         }
         if (k.supporters == 2) {
-            EXPECT_GT(picks.size(), 1u) << "the pair is drawn at random";
+            // The AI hunter plays the "Hands" slot, so the pair comes from the two other slots.
+            EXPECT_EQ(picks, (std::set<std::set<std::string>>{{"Hider Sit", "Hider Stand"}}));
         }
     }
 }
