@@ -379,3 +379,33 @@ TEST(Rigidbody, PartsDestroyedMidSimulationLeaveTheRestWorking) {
     EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20.0f));
     EXPECT_EQ(hit.collider->gameObject()->name(), "Floor");
 }
+
+TEST(Rigidbody, AnInstantiatedRagdollIsAnIndependentCopyJointedToItsOwnBodies) {
+    TestWorld world(kStep);
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject* doll = GameObject::Create("Doll");
+    auto* pelvis = Body(Capsule("Pelvis", {0, 1, 0}, 0.15f, 0.6f, {.parent = doll->transform()}), 3.0f);
+    auto* chest = Body(Capsule("Chest", {0, 1.5f, 0}, 0.15f, 0.6f, {.parent = pelvis->transform()}), 2.0f);
+    auto* joint = chest->gameObject()->AddComponent<engine::CharacterJoint>();
+    joint->SetConnectedBody(pelvis);
+    joint->SetAnchor({0, -0.25f, 0});
+
+    GameObject* copy = engine::Instantiate(doll, Vector3(10, 0, 0), Quaternion::identity());
+    auto* copyChest = copy->transform()->Find("Pelvis/Chest")->gameObject()->GetComponent<Rigidbody>();
+    auto* copyPelvis = copy->transform()->Find("Pelvis")->gameObject()->GetComponent<Rigidbody>();
+    ASSERT_NE(copyChest, chest);
+    EXPECT_EQ(copyChest->GetComponent<engine::CharacterJoint>()->connectedBody(), copyPelvis);
+    EXPECT_NEAR(copyPelvis->worldCenterOfMass().x, 10.0f, 1e-5f);
+
+    copyPelvis->AddForce({0, 0, 6}, ForceMode::Impulse);
+    world.Step(40);
+    // The copy was pushed and the template was not; each chest still hangs on its own pelvis.
+    EXPECT_GT(copyPelvis->transform()->position().z, 0.5f);
+    EXPECT_NEAR(pelvis->transform()->position().z, 0.0f, 0.05f);
+    for (auto [c, p] : {std::pair{chest, pelvis}, std::pair{copyChest, copyPelvis}}) {
+        float apart =
+            (c->transform()->TransformPoint({0, -0.25f, 0}) - p->transform()->TransformPoint({0, 0.25f, 0}))
+                .magnitude();
+        EXPECT_LT(apart, 0.05f);
+    }
+}
