@@ -317,8 +317,9 @@ void NavMeshAgent::Step(float dt) {
         s.poly = s.corridor.getFirstPoly();
     }
     if (updatePosition) {
-        s.written = s.position + Vector3::up() * baseOffset;
-        transform()->SetPosition(s.written);
+        Vector3 place = s.position + Vector3::up() * baseOffset;
+        if (place != s.written || transform()->position() != place) transform()->SetPosition(place);
+        s.written = place;
     }
     if (updateRotation) {
         Vector3 flat(s.velocity.x, 0.0f, s.velocity.z);

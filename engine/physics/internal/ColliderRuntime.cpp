@@ -174,10 +174,14 @@ ColliderRuntime::ColliderRuntime(Collider* owner) : owner(owner) {
 
 ColliderRuntime::~ColliderRuntime() = default;
 
+bool ColliderRuntime::MeshStale() const {
+    return owner->kind() == ColliderKind::Mesh &&
+           static_cast<const MeshCollider*>(owner)->meshData() != mesh.mesh;
+}
+
 void ColliderRuntime::RefreshMesh() {
-    if (owner->kind() != ColliderKind::Mesh) return;
+    if (!MeshStale()) return;
     const auto& data = static_cast<const MeshCollider*>(owner)->meshData();
-    if (data == mesh.mesh) return;
     mesh.bvh.reset();
     mesh.triangles.reset();
     mesh.mesh = data;
@@ -275,39 +279,37 @@ void ColliderRuntime::ComputeWorldShape(WorldShape& out) const {
     }
 }
 
-bool ColliderRuntime::RefreshBulletShape() {
-    Vector3 size;
+namespace {
+
+// The sizes the Bullet shape of `shape` is built with.
+Vector3 BulletSizeOf(const WorldShape& shape) {
     switch (shape.kind) {
         case ColliderKind::Box:
-            size = shape.box.halfExtents;
-            break;
+            return shape.box.halfExtents;
         case ColliderKind::Sphere:
-            size = Vector3(shape.capsule.radius, 0, 0);
-            break;
+            return Vector3(shape.capsule.radius, 0, 0);
         case ColliderKind::Capsule:
         case ColliderKind::CharacterController:
-            size = Vector3(shape.capsule.radius, (shape.capsule.p1 - shape.capsule.p0).magnitude(), 0);
-            break;
+            return Vector3(shape.capsule.radius, (shape.capsule.p1 - shape.capsule.p0).magnitude(), 0);
         case ColliderKind::Mesh:
-            size = shape.scale;
-            break;
+            return shape.scale;
     }
-    if (shape.kind == ColliderKind::Mesh) {
-        if (bulletBuilt && bulletTree == mesh.bvh.get() && (size - bulletSize).sqrMagnitude() < 1e-12f)
-            return false;
-        bulletBuilt = true;
-        baseShape.reset();
-        scaledShape.reset();
-        bulletTree = mesh.bvh.get();
-        bulletSize = size;
-        if (mesh.bvh && (size - Vector3::one()).sqrMagnitude() > 1e-12f)
-            scaledShape = std::make_unique<btScaledBvhTriangleMeshShape>(mesh.bvh.get(), ToBt(size));
-        object.setCollisionShape(bulletShape());
-        return true;
-    }
-    if (bulletBuilt && (size - bulletSize).sqrMagnitude() < 1e-12f) return false;
+    return Vector3::zero();
+}
+
+}  // namespace
+
+bool ColliderRuntime::BulletShapeStale() const {
+    if (!bulletBuilt) return true;
+    if (shape.kind == ColliderKind::Mesh && bulletTree != mesh.bvh.get()) return true;
+    return (BulletSizeOf(shape) - bulletSize).sqrMagnitude() >= 1e-12f;
+}
+
+void ColliderRuntime::RebuildBulletShape() {
+    Vector3 size = BulletSizeOf(shape);
     bulletBuilt = true;
     bulletSize = size;
+    baseShape.reset();
     scaledShape.reset();
     bulletTree = nullptr;
     switch (shape.kind) {
@@ -322,12 +324,17 @@ bool ColliderRuntime::RefreshBulletShape() {
         case ColliderKind::Sphere:
             baseShape = std::make_unique<btSphereShape>(std::max(size.x, 1e-4f));
             break;
-        default:
+        case ColliderKind::Capsule:
+        case ColliderKind::CharacterController:
             baseShape = std::make_unique<btCapsuleShape>(std::max(size.x, 1e-4f), size.y);
             break;
+        case ColliderKind::Mesh:
+            bulletTree = mesh.bvh.get();
+            if (mesh.bvh && (size - Vector3::one()).sqrMagnitude() > 1e-12f)
+                scaledShape = std::make_unique<btScaledBvhTriangleMeshShape>(mesh.bvh.get(), ToBt(size));
+            break;
     }
-    object.setCollisionShape(baseShape.get());
-    return true;
+    object.setCollisionShape(bulletShape());
 }
 
 btCollisionShape* ColliderRuntime::bulletShape() const {

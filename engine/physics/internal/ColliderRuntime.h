@@ -46,12 +46,15 @@ struct ColliderRuntime {
     ColliderRuntime(const ColliderRuntime&) = delete;
     ColliderRuntime& operator=(const ColliderRuntime&) = delete;
 
-    // Rebuilds the mesh triangles when the mesh collider's mesh was replaced.
+    // Whether the mesh collider's mesh was replaced since its triangles were built, and building
+    // them again. Nothing in a dynamics world may use the old shapes when they are rebuilt.
+    bool MeshStale() const;
     void RefreshMesh();
     // `out` from the collider's settings and its transform as they are now.
     void ComputeWorldShape(WorldShape& out) const;
-    // Makes the Bullet shape match `shape`; true when it was replaced.
-    bool RefreshBulletShape();
+    // Whether the Bullet shape no longer matches `shape`, and making it match.
+    bool BulletShapeStale() const;
+    void RebuildBulletShape();
     // The shape collision tests use; null for a mesh collider without triangles.
     btCollisionShape* bulletShape() const;
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/core/Object.h"
 #include "engine/physics/Joint.h"
 
 namespace engine::detail {
@@ -27,6 +28,7 @@ struct JointRuntime {
     // The joint's frame in each body's transform frame (unscaled), fixed when it first links
     // them; with no connected body, frameB is the frame in the world.
     bool framesKnown = false;
+    ObjectHandle framedWith;  // the connected body the frames were taken against
     btTransform frameA = btTransform::getIdentity();
     btTransform frameB = btTransform::getIdentity();
 };

@@ -154,7 +154,7 @@ void PhysicsWorld::Add(ColliderRuntime* c) {
     colliders.push_back(c);
     c->RefreshMesh();
     c->ComputeWorldShape(c->shape);
-    c->RefreshBulletShape();
+    if (c->BulletShapeStale()) c->RebuildBulletShape();
     c->settingsChanged = false;
     const Transform* t = c->owner->transform();
     c->poseVersion = ChainVersion(t);
@@ -170,7 +170,7 @@ void PhysicsWorld::Remove(ColliderRuntime* c) {
     RemoveStatic(c);
     if (c->body) {
         std::erase(c->body->colliders, c);
-        c->body->shapeDirty = true;
+        DropBodyShape(c->body);
         c->body = nullptr;
     }
     if (c->leaf) queryTree.remove(c->leaf);
@@ -346,16 +346,26 @@ void PhysicsWorld::SyncCollider(ColliderRuntime* c) {
     bool settings = c->settingsChanged;
     c->settingsChanged = false;
     bool wasSolid = c->Solid();
-    if (settings) c->RefreshMesh();
+    // The old shapes are let go by the dynamics world before they are rebuilt; the static object
+    // and the body take the new ones when the structure is resolved.
+    auto letGo = [&] {
+        RemoveStatic(c);
+        if (c->body) DropBodyShape(c->body);
+        structureDirty = true;
+    };
+    if (settings && c->MeshStale()) {
+        letGo();
+        c->RefreshMesh();
+    }
     c->ComputeWorldShape(c->shape);
-    bool replaced = c->RefreshBulletShape();
+    bool replaced = c->BulletShapeStale();
+    if (replaced) {
+        letGo();
+        c->RebuildBulletShape();
+    }
     c->object.setWorldTransform(ToBt(c->shape.shapePosition, c->shape.shapeRotation));
     btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(c->shape.bounds.min()), ToBt(c->shape.bounds.max()));
     queryTree.update(c->leaf, volume);
-    if (replaced && c->inDynamics) {
-        RemoveStatic(c);
-        if (c->Solid()) AddStatic(c);
-    }
     if (settings || replaced || wasSolid != c->Solid()) {
         if (c->body) c->body->shapeDirty = true;
         structureDirty = true;
@@ -395,6 +405,21 @@ void PhysicsWorld::AddBodyToDynamics(BodyRuntime* b) {
     b->body->setUserIndex(b->layer);
     dynamics->addRigidBody(b->body.get(), group, mask);
     b->inDynamics = true;
+}
+
+void PhysicsWorld::DropBodyShape(BodyRuntime* b) {
+    b->shapeDirty = true;
+    structureDirty = true;
+    if (!b->body) return;
+    for (auto* j : joints) {
+        if (j->bodyA == b || j->bodyB == b) {
+            DestroyConstraint(j);
+            j->dirty = true;
+        }
+    }
+    RemoveBodyFromDynamics(b);
+    b->body->setCollisionShape(&b->emptyShape);
+    b->compound.reset();
 }
 
 void PhysicsWorld::RemoveBodyFromDynamics(BodyRuntime* b) {
@@ -584,6 +609,7 @@ void PhysicsWorld::ComputeJointFrames(JointRuntime* j) {
     const Rigidbody* connected = joint.connectedBody();
     j->frameB = connected ? PoseOf(connected->transform()).inverse() * world : world;
     j->framesKnown = true;
+    j->framedWith = connected ? connected->handle() : ObjectHandle{};
 }
 
 void PhysicsWorld::RebuildJoint(JointRuntime* j) {
@@ -599,7 +625,9 @@ void PhysicsWorld::RebuildJoint(JointRuntime* j) {
         b = connected->runtime();
         if (!b || b->world != this || !b->body || !b->inDynamics || b == a) return;
     }
-    if (!j->framesKnown) ComputeJointFrames(j);
+    // A joint whose connected body went (or changed) holds on to the world where it is now.
+    ObjectHandle with = connected ? connected->handle() : ObjectHandle{};
+    if (!j->framesKnown || with != j->framedWith) ComputeJointFrames(j);
     btTransform frameA = a->offset.inverse() * j->frameA;
     btTransform frameB = b ? b->offset.inverse() * j->frameB : j->frameB;
     btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();

@@ -101,6 +101,8 @@ private:
     void RemoveStatic(ColliderRuntime* collider);
     void AddBodyToDynamics(BodyRuntime* body);
     void RemoveBodyFromDynamics(BodyRuntime* body);
+    // Takes a body out of the dynamics world with no shape, until its shape is rebuilt.
+    void DropBodyShape(BodyRuntime* body);
     void ApplyLayerMatrix();
     void WriteBack();
     bool PassesController(const ControllerQuery& query, const ColliderRuntime& collider) const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Lifetime.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Physics.h"
@@ -339,4 +340,72 @@ TEST(Rigidbody, ADynamicBodyLeavesAMeshColliderOutOfItsShapeWithAWarning) {
     EXPECT_LT(body->transform()->position().y, 5.0f);  // it still falls, shapeless
     body->SetIsKinematic(true);
     EXPECT_EQ(world.Log().Warnings().size(), 1u);
+}
+
+TEST(Rigidbody, PartsDestroyedMidSimulationLeaveTheRestWorking) {
+    TestWorld world(kStep);
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    // A body of two colliders (one on a child object), jointed to a second body.
+    auto* torso = Body(Box("Torso", {0, 3, 0}, {0.6f, 0.8f, 0.3f}), 4.0f);
+    auto* arm = Box("Arm Guard", {0.5f, 3, 0}, {0.3f, 0.3f, 0.3f}, {.parent = torso->transform()});
+    auto* head = Body(Sphere("Head", {0, 3.6f, 0}, 0.15f), 1.0f);
+    auto* neck = head->gameObject()->AddComponent<engine::HingeJoint>();
+    neck->SetConnectedBody(torso);
+    neck->SetAnchor({0, -0.15f, 0});
+    world.Step(5);
+    float centreBefore = torso->worldCenterOfMass().x;
+    EXPECT_GT(centreBefore, 0.01f);  // the guard's volume pulls the centre of mass its way
+
+    engine::Destroy(arm->gameObject());
+    world.Step(5);
+    EXPECT_NEAR(torso->worldCenterOfMass().x, torso->transform()->position().x, 1e-4f);
+    engine::RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0.5f, 10, 0}, {0, -1, 0}, hit, 20.0f) &&
+                 hit.collider->gameObject()->name() == "Arm Guard");
+
+    // Its connected body gone, the joint holds the head to the world where it is.
+    engine::Destroy(torso->gameObject());
+    world.Step(1);
+    Vector3 pin = head->transform()->TransformPoint({0, -0.15f, 0});
+    world.Step(30);
+    ExpectNear(head->transform()->TransformPoint({0, -0.15f, 0}), pin, 0.02f);
+    engine::Destroy(neck);
+    world.Step(60);
+    EXPECT_LT(head->transform()->position().y, 0.3f);  // let go, it falls to the floor
+    engine::Destroy(head->GetComponent<engine::Collider>());
+    world.Step(5);
+    engine::Destroy(head->gameObject());
+    world.Step(5);
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20.0f));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Floor");
+}
+
+TEST(Rigidbody, AnInstantiatedRagdollIsAnIndependentCopyJointedToItsOwnBodies) {
+    TestWorld world(kStep);
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject* doll = GameObject::Create("Doll");
+    auto* pelvis = Body(Capsule("Pelvis", {0, 1, 0}, 0.15f, 0.6f, {.parent = doll->transform()}), 3.0f);
+    auto* chest = Body(Capsule("Chest", {0, 1.5f, 0}, 0.15f, 0.6f, {.parent = pelvis->transform()}), 2.0f);
+    auto* joint = chest->gameObject()->AddComponent<engine::CharacterJoint>();
+    joint->SetConnectedBody(pelvis);
+    joint->SetAnchor({0, -0.25f, 0});
+
+    GameObject* copy = engine::Instantiate(doll, Vector3(10, 0, 0), Quaternion::identity());
+    auto* copyChest = copy->transform()->Find("Pelvis/Chest")->gameObject()->GetComponent<Rigidbody>();
+    auto* copyPelvis = copy->transform()->Find("Pelvis")->gameObject()->GetComponent<Rigidbody>();
+    ASSERT_NE(copyChest, chest);
+    EXPECT_EQ(copyChest->GetComponent<engine::CharacterJoint>()->connectedBody(), copyPelvis);
+    EXPECT_NEAR(copyPelvis->worldCenterOfMass().x, 10.0f, 1e-5f);
+
+    copyPelvis->AddForce({0, 0, 6}, ForceMode::Impulse);
+    world.Step(40);
+    // The copy was pushed and the template was not; each chest still hangs on its own pelvis.
+    EXPECT_GT(copyPelvis->transform()->position().z, 0.5f);
+    EXPECT_NEAR(pelvis->transform()->position().z, 0.0f, 0.05f);
+    for (auto [c, p] : {std::pair{chest, pelvis}, std::pair{copyChest, copyPelvis}}) {
+        float apart =
+            (c->transform()->TransformPoint({0, -0.25f, 0}) - p->transform()->TransformPoint({0, 0.25f, 0}))
+                .magnitude();
+        EXPECT_LT(apart, 0.05f);
+    }
 }
