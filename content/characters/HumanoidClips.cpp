@@ -212,8 +212,10 @@ Pose Crawl(float legSwing, float armSwing) {
     for (bool right : {false, true}) {
         const float s = right ? -1.0f : 1.0f;
         p[right ? B::RightUpperLeg : B::LeftUpperLeg] = Euler(-pitch - s * legSwing, 0, 0);
-        p[right ? B::RightLowerLeg : B::LeftLowerLeg] = Euler(90, 0, 0);
-        p[right ? B::RightFoot : B::LeftFoot] = Euler(-60, 0, 0);
+        // The shin lies flat on the ground behind the knee whatever the thigh's swing; the foot
+        // lies on its instep, toes pointing back.
+        p[right ? B::RightLowerLeg : B::LeftLowerLeg] = Euler(90 + s * legSwing, 0, 0);
+        p[right ? B::RightFoot : B::LeftFoot] = Euler(90, 0, 0);
         // Straight down in the world is down-and-forward in the pitched chest's frame.
         const float a = (pitch + s * armSwing) * engine::Mathf::Deg2Rad;
         ArmTowards(p, right, Vector3(right ? 0.08f : -0.08f, -std::cos(a), std::sin(a)), 5);
@@ -276,9 +278,8 @@ Pose ClimbReach() {
 Pose FloorSit(float hipsHeight) {
     Pose p;
     for (bool right : {false, true}) {
-        p[right ? B::RightUpperLeg : B::LeftUpperLeg] = Euler(-85, right ? -6.0f : 6.0f, 0);
-        p[right ? B::RightLowerLeg : B::LeftLowerLeg] = Euler(12, 0, 0);
-        Arm(p, right, 78, -25, 5);
+        p[right ? B::RightUpperLeg : B::LeftUpperLeg] = Euler(-88, right ? -6.0f : 6.0f, 0);
+        Arm(p, right, 65, -35, 5);
     }
     p[B::Spine] = Euler(-8, 0, 0);
     p[B::Neck] = Euler(8, 0, 0);
