@@ -1,0 +1,204 @@
+// Physics and navigation queries on a fixture arena (the "GamePlay" arena is not built yet): rays,
+// sphere casts, a 20 m overlap into 128 colliders, a character controller move and a path across
+// the arena. Each reports heap allocations per call; the goal is none.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+
+// Every heap allocation of the process goes through malloc: count them here. FrameBench counts
+// operator new itself; this sees that and everything else (the libraries' allocators too).
+namespace {
+std::atomic<long> mallocCalls{0};
+}
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void __libc_free(void* p);
+
+void* malloc(size_t size) {
+    mallocCalls.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    mallocCalls.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+    mallocCalls.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+void free(void* p) {
+    __libc_free(p);
+}
+}
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// A 60 x 60 m arena: a floor, an upper floor, a grid of 200 crates and pillars, a mesh terrain
+// patch, and 12 capsule "hiders" on layer 7.
+class Arena {
+public:
+    Arena() {
+        engine::Log::SetOutputEnabled(false);
+        Block({0, -0.5f, 0}, {60, 1, 60});
+        Block({0, 3.75f, 15}, {60, 0.5f, 30});
+        for (int i = 0; i < 200; ++i) {
+            float x = -27.0f + float(i % 20) * 2.8f;
+            float z = -27.0f + float(i / 20) * 2.8f;
+            Block({x, 0.5f + float(i % 3) * 0.25f, z}, {0.8f, 1.0f + float(i % 3) * 0.5f, 0.8f});
+        }
+        engine::PhysicsMesh terrain;
+        for (int z = 0; z <= 10; ++z)
+            for (int x = 0; x <= 10; ++x)
+                terrain.vertices.push_back({float(x), 0.05f * float((x * 7 + z * 3) % 5), float(z)});
+        for (int z = 0; z < 10; ++z) {
+            for (int x = 0; x < 10; ++x) {
+                int a = z * 11 + x, b = a + 11, c = b + 1, d = a + 1;
+                terrain.indices.insert(terrain.indices.end(), {a, b, c, a, c, d});
+            }
+        }
+        GameObject* patch = GameObject::Create("Terrain");
+        patch->transform()->SetPosition({-29, 0, -29});
+        patch->AddComponent<engine::MeshCollider>()->SetSharedMesh(terrain);
+        for (int i = 0; i < 12; ++i) {
+            GameObject* hider = GameObject::Create("Hider");
+            hider->SetLayer(7);
+            hider->transform()->SetPosition({-20.0f + float(i) * 3.3f, 0.9f, 5.0f});
+            auto* capsule = hider->AddComponent<engine::CapsuleCollider>();
+            capsule->SetRadius(0.35f);
+            capsule->SetHeight(1.8f);
+        }
+        GameObject* player = GameObject::Create("Player");
+        player->transform()->SetPosition({1.4f, 0.08f, 1.4f});
+        controller = player->AddComponent<engine::CharacterController>();
+        controller->SetCenter({0, 0.9f, 0});
+        controller->SetHeight(1.8f);
+        controller->SetRadius(0.3f);
+        GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
+        engine::Physics::SyncTransforms();
+    }
+    ~Arena() { engine::Log::SetOutputEnabled(true); }
+
+    engine::CharacterController* controller = nullptr;
+
+private:
+    static void Block(Vector3 center, Vector3 size) {
+        GameObject* go = GameObject::Create("Block");
+        go->transform()->SetPosition(center);
+        go->AddComponent<engine::BoxCollider>()->SetSize(size);
+        go->AddComponent<engine::NavMeshSource>();
+    }
+
+    engine::Engine engineInstance;
+};
+
+// Runs `call` once to warm its buffers, then measures it.
+template <class F>
+void Measure(benchmark::State& state, F&& call) {
+    call(0);
+    long before = mallocCalls.load();
+    long calls = 0;
+    for (auto _ : state) {
+        call(calls);
+        ++calls;
+    }
+    state.counters["allocs_per_call"] = calls ? double(mallocCalls.load() - before) / double(calls) : 0.0;
+}
+
+Vector3 Direction(long i) {
+    float a = float(i % 64) * 0.0981748f;  // round the circle in 64 steps
+    return Vector3(std::cos(a), -0.05f, std::sin(a));
+}
+
+void BM_Raycast(benchmark::State& state) {
+    Arena arena;
+    engine::RaycastHit hit;
+    Measure(state, [&](long i) {
+        benchmark::DoNotOptimize(engine::Physics::Raycast({0, 1.5f, 0}, Direction(i), hit, 40.0f));
+    });
+}
+BENCHMARK(BM_Raycast);
+
+void BM_RaycastNonAlloc32(benchmark::State& state) {
+    Arena arena;
+    std::array<engine::RaycastHit, 32> hits;
+    Measure(state, [&](long i) {
+        benchmark::DoNotOptimize(
+            engine::Physics::RaycastNonAlloc(engine::Ray({0, 1.5f, 0}, Direction(i)), hits, 40.0f));
+    });
+}
+BENCHMARK(BM_RaycastNonAlloc32);
+
+void BM_SphereCast(benchmark::State& state) {
+    Arena arena;
+    engine::RaycastHit hit;
+    Measure(state, [&](long i) {
+        benchmark::DoNotOptimize(engine::Physics::SphereCast({0, 1.5f, 0}, 0.2f, Direction(i), hit, 4.0f));
+    });
+}
+BENCHMARK(BM_SphereCast);
+
+void BM_SphereCastAll16(benchmark::State& state) {
+    Arena arena;
+    std::array<engine::RaycastHit, 16> hits;
+    Measure(state, [&](long i) {
+        benchmark::DoNotOptimize(
+            engine::Physics::SphereCastAll({0, 1.5f, 0}, 0.075f, Direction(i), hits, 18.0f / 60.0f * 20.0f));
+    });
+}
+BENCHMARK(BM_SphereCastAll16);
+
+void BM_OverlapSphere20m128(benchmark::State& state) {
+    Arena arena;
+    std::vector<engine::Ref<engine::Collider>> results(128);
+    Measure(state, [&](long) {
+        benchmark::DoNotOptimize(engine::Physics::OverlapSphereNonAlloc({0, 1.55f, 0}, 20.0f, results));
+    });
+}
+BENCHMARK(BM_OverlapSphere20m128);
+
+void BM_CharacterControllerMove(benchmark::State& state) {
+    Arena arena;
+    Measure(state, [&](long i) {
+        // Back and forth along a row of crates, pressed down by gravity.
+        float side = (i / 120) % 2 == 0 ? 1.0f : -1.0f;
+        benchmark::DoNotOptimize(arena.controller->Move({0.05f * side, -0.02f, 0.01f * side}));
+    });
+}
+BENCHMARK(BM_CharacterControllerMove);
+
+void BM_NavMeshPathAcrossTheArena(benchmark::State& state) {
+    Arena arena;
+    engine::NavMeshPath path;
+    Measure(state, [&](long i) {
+        float t = float(i % 8);
+        benchmark::DoNotOptimize(engine::NavMesh::CalculatePath(
+            {-28.5f + t, 0, -28.5f}, {28.5f - t, 0, 28.5f}, engine::NavMesh::AllAreas, path));
+    });
+}
+BENCHMARK(BM_NavMeshPathAcrossTheArena)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+
+// Engine-internal (includes Detour): one baked navigation mesh with its query object.
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/nav/NavMeshPath.h"
+#include "engine/nav/NavMeshTriangulation.h"
+
+namespace engine::detail {
+
+struct NavBakeSettings {
+    float agentRadius = 0.3f;
+    float agentHeight = 2.0f;
+    float agentClimb = 0.4f;
+    float agentSlope = 45.0f;
+    float cellSize = 0.1f;
+    float cellHeight = 0.05f;
+};
+
+// World-space triangles to bake, with the area of each (NavMesh::NotWalkableArea blocks only).
+struct NavBakeInput {
+    std::vector<float> vertices;  // x, y, z
+    std::vector<int> triangles;   // three indices a triangle
+    std::vector<unsigned char> areas;
+};
+
+class NavMeshData {
+public:
+    // Bakes `input`, or hands back the bake kept for the same scene, input and settings. Null when
+    // nothing in it is walkable.
+    static std::shared_ptr<const NavMeshData> Bake(const std::string& sceneName, const NavBakeInput& input,
+                                                   const NavBakeSettings& settings);
+    static int BakesPerformed();
+
+    ~NavMeshData();
+    NavMeshData(const NavMeshData&) = delete;
+    NavMeshData& operator=(const NavMeshData&) = delete;
+
+    uint64_t serial() const { return id; }
+    int polygonCount() const { return polygons; }
+    const NavBakeSettings& settings() const { return bakeSettings; }
+    const NavMeshTriangulation& triangulation() const { return surface; }
+    dtNavMeshQuery* query() const { return navQuery; }
+
+    // The mesh point nearest to `point` (straight-line distance) among the polygons in the box of
+    // `halfExtents` around it, if within `maxDistance`.
+    bool Nearest(Vector3 point, Vector3 halfExtents, int areaMask, float maxDistance, Vector3& nearest,
+                 dtPolyRef& poly, float& distance) const;
+    // The box in which the ends of a path are looked up.
+    Vector3 EndExtents() const;
+    // Writes the path into `path` (its polygons, corners and status); false when invalid.
+    bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const;
+    // The area of a polygon.
+    int AreaOf(dtPolyRef poly) const;
+
+    static void MakeFilter(int areaMask, dtQueryFilter& filter);
+
+private:
+    NavMeshData() = default;
+    bool Build(const NavBakeInput& input, const NavBakeSettings& settings);
+    void BuildTriangulation();
+
+    uint64_t id = 0;
+    NavBakeSettings bakeSettings;
+    dtNavMesh* navMesh = nullptr;
+    dtNavMeshQuery* navQuery = nullptr;
+    int polygons = 0;
+    NavMeshTriangulation surface;
+    // Scratch of the path queries, sized to the polygon count.
+    mutable std::vector<float> straight;
+    mutable std::vector<unsigned char> straightFlags;
+};
+
+}  // namespace engine::detail

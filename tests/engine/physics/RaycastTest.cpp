@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsFixtures.h"
+#include "tests/support/TestWorld.h"
+
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+using engine::Ray;
+using engine::RaycastHit;
+using engine::Vector3;
+using namespace physics_fixtures;
+
+namespace {
+
+constexpr int Layer(int n) {
+    return 1 << n;
+}
+
+std::string NameOf(const RaycastHit& hit) {
+    return hit.collider ? hit.collider->gameObject()->name() : std::string("(none)");
+}
+
+// Along +Z from the origin: an "Ignore Raycast" marker, a trigger zone, a wall, a ball and a
+// pillar, each on its own layer but the zone and the wall.
+void BuildCorridor() {
+    Box("Marker", {0, 0, 1}, {1, 1, 0.2f}, {.layer = 2});
+    Box("Zone", {0, 0, 3}, {4, 4, 1}, {.trigger = true});
+    Box("Wall", {0, 0, 5}, {4, 4, 0.5f});
+    Sphere("Ball", {0, 0, 10}, 1.0f, {.layer = 8});
+    Capsule("Pillar", {0, 0, 15}, 0.5f, 3.0f, {.layer = 9});
+}
+
+}  // namespace
+
+TEST(Raycast, MasksAndTheTriggerRuleChooseWhatTheRayMeets) {
+    struct Case {
+        const char* label;
+        int mask;
+        QueryTriggerInteraction triggers;
+        bool globalTriggers;
+        float maxDistance;
+        const char* expected;  // nullptr: a miss
+        float distance;
+    };
+    const Case cases[] = {
+        {"default mask, global rule on", Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal,
+         true, 100, "Zone", 2.5f},
+        {"all layers meet the marker", Physics::AllLayers, QueryTriggerInteraction::UseGlobal, true, 100,
+         "Marker", 0.9f},
+        {"triggers ignored", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, true, 100,
+         "Wall", 4.75f},
+        {"triggers asked for", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide, false, 100,
+         "Zone", 2.5f},
+        {"global rule off", Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, false, 100,
+         "Wall", 4.75f},
+        {"layer 8 only", Layer(8), QueryTriggerInteraction::UseGlobal, true, 100, "Ball", 9.0f},
+        {"layer 9 only", Layer(9), QueryTriggerInteraction::UseGlobal, true, 100, "Pillar", 14.5f},
+        {"layers 8 and 9", Layer(8) | Layer(9), QueryTriggerInteraction::UseGlobal, true, 100, "Ball", 9.0f},
+        {"an empty layer", Layer(3), QueryTriggerInteraction::UseGlobal, true, 100, nullptr, 0},
+        {"too short to reach the wall", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, true,
+         4.7f, nullptr, 0},
+        {"just long enough", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, true, 4.75f,
+         "Wall", 4.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestWorld world;
+        BuildCorridor();
+        Physics::SetQueriesHitTriggers(c.globalTriggers);
+        RaycastHit hit;
+        bool found =
+            Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), hit, c.maxDistance, c.mask, c.triggers);
+        EXPECT_EQ(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), c.maxDistance, c.mask, c.triggers),
+                  found);
+        if (!c.expected) {
+            EXPECT_FALSE(found) << NameOf(hit);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(NameOf(hit), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-5f);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-5f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);
+        EXPECT_EQ(hit.triangleIndex, -1);
+    }
+}
+
+TEST(Raycast, NeverReportsAColliderThatContainsItsOrigin) {
+    // A probe that starts inside the character's own capsule (or any solid) sees what lies beyond.
+    struct Case {
+        const char* label;
+        std::function<void()> build;
+    };
+    const Case cases[] = {
+        {"box",
+         [] {
+             Box("Shell", {0, 0, 0}, {2, 2, 2});
+         }},
+        {"sphere",
+         [] {
+             Sphere("Shell", {0, 0, 0.5f}, 1.0f);
+         }},
+        {"capsule",
+         [] {
+             Capsule("Shell", {0, 0.5f, 0}, 0.5f, 2.0f);
+         }},
+        {"character controller",
+         [] {
+             auto* cc = Place("Shell", {0, -1, 0}, {})->AddComponent<engine::CharacterController>();
+             cc->SetCenter({0, 1, 0});
+         }},
+        {"origin on the surface",
+         [] {
+             Box("Shell", {0, 0, -1}, {2, 2, 2});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestWorld world;
+        c.build();
+        Box("Wall", {0, 0, 6}, {4, 4, 2});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
+        EXPECT_EQ(NameOf(hit), "Wall");
+        EXPECT_NEAR(hit.distance, 5.0f, 1e-5f);
+
+        std::array<RaycastHit, 4> all;
+        int n = Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), all);
+        ASSERT_EQ(n, 1);
+        EXPECT_EQ(NameOf(all[0]), "Wall");
+    }
+}
+
+TEST(Raycast, MeetsOnlyTheFrontFacesOfAMeshCollider) {
+    struct Case {
+        const char* label;
+        Vector3 origin;
+        Vector3 direction;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"from above, down onto the front", {0.2f, 3, 0.1f}, {0, -1, 0}, true},
+        {"slanted onto the front", {-2, 2, 0}, {1, -1, 0}, true},
+        {"from below, up onto the back", {0.2f, -3, 0.1f}, {0, 1, 0}, false},
+        {"slanted onto the back", {-2, -2, 0}, {1, 1, 0}, false},
+        {"beside the mesh", {5, 3, 0}, {0, -1, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestWorld world;
+        Mesh("Floor", {0, 0, 0}, UpFacingQuad(4));
+        RaycastHit hit;
+        bool found = Physics::Raycast(c.origin, c.direction, hit);
+        EXPECT_EQ(found, c.hit);
+        if (found) {
+            EXPECT_NEAR(hit.point.y, 0.0f, 1e-5f);
+            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+            EXPECT_GE(hit.triangleIndex, 0);
+        }
+    }
+}
+
+TEST(Raycast, AllHitsReportEachColliderOnceNearestFirstInAStableOrder) {
+    TestWorld world;
+    // The mesh holds two stacked floors: the ray crosses both, the collider is reported once, at
+    // the upper one. Two boxes share a front face: the one made first comes first.
+    engine::PhysicsMesh twoFloors = UpFacingQuad(4);
+    engine::PhysicsMesh lower = UpFacingQuad(4);
+    for (auto& v : lower.vertices)
+        twoFloors.vertices.push_back(v + Vector3(0, -2, 0));
+    for (int i : lower.indices)
+        twoFloors.indices.push_back(i + 4);
+    Mesh("Floors", {0, 5, 0}, twoFloors);
+    Box("Second", {0, 0, 0}, {1, 1, 1});
+    Box("First", {0, 0, 0}, {2, 1, 2});
+    Box("Deep", {0, -5, 0}, {1, 1, 1});
+
+    std::array<RaycastHit, 8> hits;
+    int n = Physics::RaycastAll(Ray({0, 10, 0}, {0, -1, 0}), hits);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(NameOf(hits[0]), "Floors");
+    EXPECT_NEAR(hits[0].distance, 5.0f, 1e-5f);
+    EXPECT_EQ(NameOf(hits[1]), "Second");
+    EXPECT_EQ(NameOf(hits[2]), "First");
+    EXPECT_NEAR(hits[1].distance, 9.5f, 1e-5f);
+    EXPECT_NEAR(hits[2].distance, 9.5f, 1e-5f);
+    EXPECT_EQ(NameOf(hits[3]), "Deep");
+
+    // The same query again gives the same order.
+    std::array<RaycastHit, 8> again;
+    ASSERT_EQ(Physics::RaycastNonAlloc(Ray({0, 10, 0}, {0, -1, 0}), again), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(NameOf(again[static_cast<size_t>(i)]), NameOf(hits[static_cast<size_t>(i)]));
+}
+
+TEST(Raycast, AFullBufferKeepsTheNearestHits) {
+    struct Case {
+        size_t capacity;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {0, {}}, {1, {"A"}}, {2, {"A", "B"}}, {4, {"A", "B", "C", "D"}}, {6, {"A", "B", "C", "D", "E"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        TestWorld world;
+        // Made out of order, so that creation order cannot pass for distance order.
+        Box("D", {0, 0, 8}, {1, 1, 1});
+        Box("B", {0, 0, 4}, {1, 1, 1});
+        Box("E", {0, 0, 10}, {1, 1, 1});
+        Box("A", {0, 0, 2}, {1, 1, 1});
+        Box("C", {0, 0, 6}, {1, 1, 1});
+        std::vector<RaycastHit> buffer(c.capacity);
+        int n = Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), buffer);
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i)
+            names.push_back(NameOf(buffer[static_cast<size_t>(i)]));
+        EXPECT_EQ(names, c.expected);
+    }
+}
+
+TEST(Raycast, FollowsTransformsMovedBetweenQueriesAndDisabledColliders) {
+    TestWorld world;
+    auto* wall = Box("Wall", {0, 0, 5}, {4, 4, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+
+    wall->transform()->SetPosition({0, 0, 8});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-5f);
+
+    wall->SetSize({4, 4, 3});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-5f);
+
+    wall->enabled = false;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(wall->bounds().size(), Vector3::zero());
+    wall->enabled = true;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+
+    wall->gameObject()->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
