@@ -1,13 +1,21 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "engine/anim/RigBuilder.h"
+#include "engine/anim/TwoBoneIK.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector4.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -34,7 +42,9 @@ struct Animator::Binding {
         int shortNameHash = 0;
         int tagHash = 0;
         std::shared_ptr<AnimationClip> motion;
-        float duration = 1.0f;  // seconds at speed 1
+        std::vector<ChildMotion> children;  // a blend tree's, in threshold order
+        int blendParameter = -1;
+        float duration = 1.0f;  // seconds at speed 1 (a blend tree's depends on its parameter)
         float speed = 1.0f;
         bool loop = false;
         std::vector<Transition> transitions;
@@ -84,6 +94,28 @@ bool Accepts(Type wanted, Type actual) {
     return wanted == actual || (wanted == Type::Bool && actual == Type::Trigger);
 }
 
+// Calls out(child, weight) for the one or two children a 1D blend plays at `value`.
+template <class Out>
+void BlendTreeWeights(const std::vector<ChildMotion>& children, float value, Out&& out) {
+    if (children.empty()) return;
+    if (children.size() == 1 || !(value > children.front().threshold)) {
+        out(0, 1.0f);
+        return;
+    }
+    if (value >= children.back().threshold) {
+        out(children.size() - 1, 1.0f);
+        return;
+    }
+    for (size_t i = 0; i + 1 < children.size(); ++i) {
+        float lo = children[i].threshold, hi = children[i + 1].threshold;
+        if (value >= hi) continue;
+        float f = hi > lo ? (value - lo) / (hi - lo) : 1.0f;
+        if (f < 1.0f) out(i, 1.0f - f);
+        if (f > 0.0f) out(i + 1, f);
+        return;
+    }
+}
+
 }  // namespace
 
 // ---- the frame update: one hook per engine, over the animators enabled in it
@@ -131,7 +163,14 @@ void Animator::OnDisable() {
 }
 
 void Animator::FrameUpdate() {
-    Update(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    float deltaTime =
+        updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    if (!Bound()) return;
+    if (cullingMode != AnimatorCullingMode::AlwaysAnimate && IsCulled()) {
+        if (cullingMode == AnimatorCullingMode::CullUpdateTransforms) Advance(deltaTime);
+        return;
+    }
+    Update(deltaTime);
 }
 
 // ---- binding
@@ -148,6 +187,7 @@ void Animator::Rebind() {
 
 void Animator::Bind() const {
     binding.reset();
+    skeletonRef = nullptr;
     parameterValues.clear();
     layerStates.clear();
     warnedIds.clear();
@@ -214,6 +254,20 @@ void Animator::Bind() const {
             bs.tagHash = StringToHash(state.tag);
             bs.motion = state.motion;
             bs.duration = state.motion && state.motion->length > 0.0f ? state.motion->length : 1.0f;
+            if (!state.blendTree.children.empty()) {
+                bs.children = state.blendTree.children;
+                std::stable_sort(
+                    bs.children.begin(), bs.children.end(),
+                    [](const ChildMotion& a, const ChildMotion& b) { return a.threshold < b.threshold; });
+                bs.blendParameter = parameterOf(state.blendTree.blendParameter);
+                if (bs.blendParameter < 0 || b->parameters[bs.blendParameter].type != Type::Float) {
+                    Log::Warning("Animator controller \"" + controllerName + "\": the blend tree of \"" +
+                                     state.name + "\" needs the float parameter \"" +
+                                     state.blendTree.blendParameter + "\".",
+                                 this);
+                    bs.blendParameter = -1;
+                }
+            }
             bs.speed = state.speed;
             bs.loop = state.loop;
             for (const auto& t : state.transitions)
@@ -431,13 +485,17 @@ bool Animator::HasState(int layer, int stateNameHash) const {
 
 void Animator::Update(float deltaTime) {
     if (!Bound()) return;
+    Evaluate(Advance(deltaTime));
+}
+
+float Animator::Advance(float deltaTime) {
     bool frozen = !(speed > 0.0f);
     float step = frozen ? 0.0f : std::max(0.0f, deltaTime) * speed;
     for (size_t l = 0; l < layerStates.size(); ++l) {
         ApplyPendingPlay(layerStates[l]);
         if (!frozen) AdvanceLayer(static_cast<int>(l), step);
     }
-    Evaluate();
+    return step;
 }
 
 void Animator::ApplyPendingPlay(LayerRuntime& lr) {
@@ -457,8 +515,8 @@ void Animator::AdvanceLayer(int l, float step) {
     const Binding::Layer& layer = binding->layers[l];
     if (lr.current.state < 0) return;
     const Binding::State& source = layer.states[lr.current.state];
-    auto advance = [step](float& normalizedTime, const Binding::State& state) {
-        normalizedTime += step * state.speed / state.duration;
+    auto advance = [this, l, step](float& normalizedTime, int state) {
+        normalizedTime += step * binding->layers[l].states[state].speed / StateDuration(l, state);
     };
     // Whether the exit time lets a transition start in this step, which moved the source
     // state's normalised time from `before` to `now`.
@@ -471,8 +529,8 @@ void Animator::AdvanceLayer(int l, float step) {
         return now >= t.exitTime;
     };
     if (lr.inTransition) {
-        advance(lr.current.normalizedTime, source);
-        advance(lr.next.normalizedTime, layer.states[lr.next.state]);
+        advance(lr.current.normalizedTime, lr.current.state);
+        advance(lr.next.normalizedTime, lr.next.state);
         lr.transitionElapsed += step;
         if (lr.transitionElapsed >= lr.transitionDuration) {
             lr.current = lr.next;
@@ -482,7 +540,7 @@ void Animator::AdvanceLayer(int l, float step) {
         return;
     }
     float before = lr.current.normalizedTime;
-    advance(lr.current.normalizedTime, source);
+    advance(lr.current.normalizedTime, lr.current.state);
     float now = lr.current.normalizedTime;
 
     auto holds = [this](const Binding::Transition& t) {
@@ -538,7 +596,8 @@ void Animator::AdvanceLayer(int l, float step) {
         if (binding->parameters[c.parameter].type == Type::Trigger)
             parameterValues[c.parameter].boolValue = false;
     }
-    float duration = chosen->hasFixedDuration ? chosen->duration : chosen->duration * source.duration;
+    float duration =
+        chosen->hasFixedDuration ? chosen->duration : chosen->duration * StateDuration(l, lr.current.state);
     lr.next = Playback{chosen->destination, chosen->offset};
     if (duration <= 0.0f) {
         lr.current = lr.next;
@@ -550,22 +609,276 @@ void Animator::AdvanceLayer(int l, float step) {
     lr.transitionDuration = duration;
 }
 
-void Animator::Evaluate() {
-    // The pose: the skeleton's bones take each layer's GetClipSamples, blended by the layer
-    // weights (with the skeleton and its keyframed clips). Then the IK pass; the rig
-    // constraints follow it.
-    RunIKPass();
+float Animator::StateDuration(int layer, int state) const {
+    const Binding::State& s = binding->layers[layer].states[state];
+    if (s.children.empty()) return s.duration;
+    float duration = 0.0f;
+    float blend = s.blendParameter >= 0 ? parameterValues[s.blendParameter].floatValue : 0.0f;
+    BlendTreeWeights(s.children, blend, [&](size_t child, float weight) {
+        const auto& clip = s.children[child].motion;
+        duration += weight * (clip && clip->length > 0.0f ? clip->length : 1.0f);
+    });
+    return duration > 0.0f ? duration : 1.0f;
 }
+
+void Animator::Evaluate(float step) {
+    WritePose();
+    RunIKPass();
+    if (RigBuilder* rigs = GetComponent<RigBuilder>()) rigs->Evaluate(*this, step);
+}
+
+// ---- the pose
+
+Skeleton* Animator::skeleton() const {
+    Skeleton* s = skeletonRef.get();
+    if (s && !s->IsDestroying()) return s;
+    GameObject* go = gameObject();
+    if (!go) return nullptr;
+    s = go->GetComponent<Skeleton>();
+    if (!s) s = go->GetComponentInChildren<Skeleton>(true);
+    skeletonRef = s;
+    return s;
+}
+
+Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
+    Skeleton* s = skeleton();
+    return s ? s->GetBone(bone) : nullptr;
+}
+
+bool Animator::isHuman() const {
+    Skeleton* s = skeleton();
+    return s && s->isHuman();
+}
+
+void Animator::WritePose() {
+    Skeleton* s = skeleton();
+    if (!s) return;
+    std::array<Quaternion, kHumanBoneCount> rotations;
+    for (int b = 0; b < kHumanBoneCount; ++b)
+        rotations[size_t(b)] = s->restLocalRotation(static_cast<HumanBodyBones>(b));
+    Vector3 hips = s->restLocalPosition(HumanBodyBones::Hips);
+
+    for (int l = 0; l < static_cast<int>(layerStates.size()); ++l) {
+        float layerWeight = l == 0 ? 1.0f : layerStates[size_t(l)].weight;
+        if (!(layerWeight > 0.0f)) continue;
+        std::vector<AnimatorClipSample> samples = GetClipSamples(l);
+        if (samples.empty()) continue;
+        // Each bone the layer keys: the weighted mean of its samples (the rest pose standing in
+        // for a sample whose clip leaves the bone alone), on the same side of the hypersphere.
+        for (int b = 0; b < kHumanBoneCount; ++b) {
+            const auto bone = static_cast<HumanBodyBones>(b);
+            bool keyed = false;
+            Quaternion sum(0, 0, 0, 0), first;
+            for (const AnimatorClipSample& sample : samples) {
+                if (!(sample.weight > 0.0f)) continue;
+                Quaternion q = s->restLocalRotation(bone);
+                keyed |= sample.clip->SampleRotation(bone, sample.time, q);
+                if (sum == Quaternion(0, 0, 0, 0)) first = q;
+                float w = Quaternion::Dot(first, q) < 0.0f ? -sample.weight : sample.weight;
+                sum = Quaternion(sum.x + q.x * w, sum.y + q.y * w, sum.z + q.z * w, sum.w + q.w * w);
+            }
+            if (!keyed) continue;
+            Quaternion layerRotation = sum.normalized();
+            rotations[size_t(b)] = layerWeight >= 1.0f
+                                       ? layerRotation
+                                       : Quaternion::Slerp(rotations[size_t(b)], layerRotation, layerWeight);
+        }
+        bool keyed = false;
+        Vector3 sum;
+        float total = 0.0f;
+        for (const AnimatorClipSample& sample : samples) {
+            if (!(sample.weight > 0.0f)) continue;
+            Vector3 p = s->restLocalPosition(HumanBodyBones::Hips);
+            keyed |= sample.clip->SampleRootPosition(sample.time, p);
+            sum += p * sample.weight;
+            total += sample.weight;
+        }
+        if (keyed && total > 0.0f) hips = Vector3::Lerp(hips, sum / total, layerWeight);
+    }
+
+    for (int b = 0; b < kHumanBoneCount; ++b) {
+        if (Transform* t = s->GetBone(static_cast<HumanBodyBones>(b)))
+            t->SetLocalRotation(rotations[size_t(b)]);
+    }
+    if (Transform* t = s->GetBone(HumanBodyBones::Hips)) t->SetLocalPosition(hips);
+}
+
+// ---- the IK pass
+
+namespace {
+
+struct Limb {
+    HumanBodyBones root, mid, tip;
+};
+
+// Goals and hints share their order: foot, foot, hand, hand.
+constexpr Limb kLimbs[4] = {
+    {HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot},
+    {HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot},
+    {HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand},
+    {HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand},
+};
+
+constexpr int GoalIndex(AvatarIKGoal goal) {
+    return static_cast<int>(goal) & 3;
+}
+
+constexpr int HintIndex(AvatarIKHint hint) {
+    return static_cast<int>(hint) & 3;
+}
+
+// A stable id for the warning about goals set outside the pass.
+constexpr int kOutsideIKPassWarning = Animator::StringToHash("<IK goal outside OnAnimatorIK>");
+
+}  // namespace
 
 void Animator::RunIKPass() {
     GameObject* go = gameObject();
     if (!go) return;
+    bool reset = false;
     for (size_t l = 0; l < binding->layers.size(); ++l) {
         if (!binding->layers[l].iKPass) continue;
+        if (!reset) {
+            ResetIKGoals();
+            reset = true;
+        }
+        inIKPass = true;
         for (Behaviour* b : go->GetComponents<Behaviour>()) {
             if (b != this) Engine::Current().RunAnimatorIK(b, static_cast<int>(l));
         }
+        inIKPass = false;
+        SolveIKGoals();
     }
+}
+
+void Animator::ResetIKGoals() {
+    for (int i = 0; i < 4; ++i) {
+        Transform* mid = GetBoneTransform(kLimbs[i].mid);
+        Transform* tip = GetBoneTransform(kLimbs[i].tip);
+        ikGoals[i] = IKGoalState{tip ? tip->position() : Vector3::zero(),
+                                 tip ? tip->rotation() : Quaternion::identity(), 0.0f, 0.0f};
+        ikHints[i] = IKHintState{mid ? mid->position() : Vector3::zero(), 0.0f};
+    }
+}
+
+void Animator::SolveIKGoals() {
+    for (int i = 0; i < 4; ++i) {
+        const IKGoalState& g = ikGoals[i];
+        if (!(g.positionWeight > 0.0f) && !(g.rotationWeight > 0.0f)) continue;
+        Transform* root = GetBoneTransform(kLimbs[i].root);
+        Transform* mid = GetBoneTransform(kLimbs[i].mid);
+        Transform* tip = GetBoneTransform(kLimbs[i].tip);
+        if (!root || !mid || !tip) continue;
+        TwoBoneGoal goal;
+        goal.targetPosition = g.position;
+        goal.targetRotation = g.rotation;
+        goal.positionWeight = g.positionWeight;
+        goal.rotationWeight = g.rotationWeight;
+        goal.hintPosition = ikHints[i].position;
+        goal.hintWeight = ikHints[i].weight;
+        TwoBoneIK::Apply(*root, *mid, *tip, goal);
+    }
+}
+
+bool Animator::CheckIKPass() {
+    if (inIKPass) return true;
+    WarnOnce(kOutsideIKPassWarning,
+             "Animator IK goals and hints are set in OnAnimatorIK; one set elsewhere is dropped.");
+    return false;
+}
+
+void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 position) {
+    if (CheckIKPass()) ikGoals[GoalIndex(goal)].position = position;
+}
+
+void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
+    if (CheckIKPass()) ikGoals[GoalIndex(goal)].rotation = rotation.normalized();
+}
+
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    if (CheckIKPass()) ikGoals[GoalIndex(goal)].positionWeight = Mathf::Clamp01(weight);
+}
+
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    if (CheckIKPass()) ikGoals[GoalIndex(goal)].rotationWeight = Mathf::Clamp01(weight);
+}
+
+Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+    return ikGoals[GoalIndex(goal)].position;
+}
+
+Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
+    return ikGoals[GoalIndex(goal)].rotation;
+}
+
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
+    return ikGoals[GoalIndex(goal)].positionWeight;
+}
+
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
+    return ikGoals[GoalIndex(goal)].rotationWeight;
+}
+
+void Animator::SetIKHintPosition(AvatarIKHint hint, Vector3 position) {
+    if (CheckIKPass()) ikHints[HintIndex(hint)].position = position;
+}
+
+void Animator::SetIKHintPositionWeight(AvatarIKHint hint, float weight) {
+    if (CheckIKPass()) ikHints[HintIndex(hint)].weight = Mathf::Clamp01(weight);
+}
+
+Vector3 Animator::GetIKHintPosition(AvatarIKHint hint) const {
+    return ikHints[HintIndex(hint)].position;
+}
+
+float Animator::GetIKHintPositionWeight(AvatarIKHint hint) const {
+    return ikHints[HintIndex(hint)].weight;
+}
+
+// ---- culling
+
+namespace {
+
+// Whether any part of the box lies inside the view of the camera: some corner inside every one
+// of the six clip planes' half-spaces cannot be ruled out by a single plane.
+bool InView(const Camera& camera, const Bounds& box) {
+    Matrix4x4 clip = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 p(corner & 1 ? box.max().x : box.min().x, corner & 2 ? box.max().y : box.min().y,
+                  corner & 4 ? box.max().z : box.min().z);
+        Vector4 c = clip * Vector4(p.x, p.y, p.z, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int plane : outside) {
+        if (plane == 8) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Animator::IsCulled() const {
+    if (cullingMode == AnimatorCullingMode::AlwaysAnimate) return false;
+    GameObject* go = gameObject();
+    if (!go) return false;
+    std::vector<Renderer*> renderers = go->GetComponentsInChildren<Renderer>(true);
+    if (renderers.empty()) return false;
+    std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty()) return false;
+    for (Renderer* r : renderers) {
+        if (!r->isActiveAndEnabled()) continue;
+        Bounds box = r->bounds();
+        for (Camera* camera : cameras) {
+            if (InView(*camera, box)) return false;
+        }
+    }
+    return true;
 }
 
 // ---- reading the state
@@ -578,7 +891,7 @@ AnimatorStateInfo Animator::InfoOf(int l, const Playback& playback) const {
     info.shortNameHash = s.shortNameHash;
     info.tagHash = s.tagHash;
     info.normalizedTime = playback.normalizedTime;
-    info.length = s.duration;
+    info.length = StateDuration(l, playback.state);
     info.speed = s.speed;
     info.loop = s.loop;
     return info;
@@ -607,10 +920,17 @@ std::vector<AnimatorClipSample> Animator::GetClipSamples(int layer) const {
     auto add = [&](const Playback& p, float weight) {
         if (p.state < 0) return;
         const Binding::State& s = binding->layers[layer].states[p.state];
-        if (!s.motion) return;
-        float length = std::max(0.0f, s.motion->length);
         float t = s.loop ? Mathf::Repeat(p.normalizedTime, 1.0f) : Mathf::Clamp01(p.normalizedTime);
-        samples.push_back({s.motion, t * length, weight});
+        if (!s.children.empty()) {
+            float blend = s.blendParameter >= 0 ? parameterValues[s.blendParameter].floatValue : 0.0f;
+            BlendTreeWeights(s.children, blend, [&](size_t child, float childWeight) {
+                const auto& clip = s.children[child].motion;
+                if (clip) samples.push_back({clip, t * std::max(0.0f, clip->length), weight * childWeight});
+            });
+            return;
+        }
+        if (!s.motion) return;
+        samples.push_back({s.motion, t * std::max(0.0f, s.motion->length), weight});
     };
     if (lr.inTransition) {
         float blend = Mathf::Clamp01(lr.transitionElapsed / lr.transitionDuration);

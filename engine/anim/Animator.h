@@ -7,15 +7,27 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationStream.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/core/Behaviour.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
-// Whether an animator keeps animating while its renderers are off screen. Until the renderer
-// reports visibility every animator animates; the mode is kept for it.
+// Whether an animator keeps animating while it is not seen. It is not seen when renderers lie at
+// or below its object and none of them is enabled on an active object inside the view of an
+// enabled camera (an animator without renderers, or a world without cameras, is always seen).
+// CullUpdateTransforms then keeps the states and their times moving but poses nothing (no IK,
+// no rigs); CullCompletely stops it altogether. Culling applies to the frame update; a
+// deliberate Update always poses.
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
+
+// The limb ends the IK pass can place, and the joints that bend towards a hint.
+enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
+enum class AvatarIKHint { LeftKnee, RightKnee, LeftElbow, RightElbow };
 
 // The clock of the animator's own frame update: scaled game time, or unscaled time for
 // animations that must run while the game is paused.
@@ -49,8 +61,16 @@ struct AnimatorClipSample {
 // Runs an AnimatorController on its object: parameters, the current state of each layer, its
 // time and the transitions between states. Every frame (in the animation phase, after Update and
 // before LateUpdate) an enabled animator on an active object advances by the frame's time;
-// `Update(dt)` advances it by hand, and `Update(0)` applies a `Play` at once. Then it poses and
-// runs the IK pass (OnAnimatorIK(layer) on the object's behaviours, for layers with the IK pass).
+// `Update(dt)` advances it by hand, and `Update(0)` applies a `Play` at once. Then it evaluates:
+// 1. The pose: with a Skeleton on its object (or below it), every mapped bone takes its local
+//    rotation, and the hips their local position, from the layers' clips (cross-fades and blend
+//    trees weigh theirs), from the rest pose where no clip keys a bone; a layer above the first
+//    overrides the bones its clips key by its weight.
+// 2. The IK pass, for each layer with it on: OnAnimatorIK(layer) on the object's behaviours,
+//    which set the goals, then the limbs are solved towards them. Goals start every pass at the
+//    limbs' posed ends with weight 0, so a goal lasts only for the pass that set it.
+// 3. The rigs of a RigBuilder on its object.
+// A disabled animator poses nothing and leaves the bones wherever something else puts them.
 //
 // `Play` takes effect at the next update. At `speed` 0 no time passes and nothing in the state
 // machine moves (pending plays still apply; triggers stay set). A trigger stays set until a
@@ -134,6 +154,35 @@ public:
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
 
+    // The skeleton posed: the one on this object, else the first below it; null without one.
+    Skeleton* skeleton() const;
+    // The transform of a humanoid bone; null without a skeleton or for an unmapped bone.
+    Transform* GetBoneTransform(HumanBodyBones bone) const;
+    bool isHuman() const;
+
+    // IK goals, for OnAnimatorIK: world positions and rotations of the hands and feet, and the
+    // weight of each (0 keeps the animated pose, 1 reaches the goal). Set outside the IK pass
+    // they are dropped (with one warning), since every pass starts afresh.
+    void SetIKPosition(AvatarIKGoal goal, Vector3 position);
+    void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation);
+    void SetIKPositionWeight(AvatarIKGoal goal, float weight);
+    void SetIKRotationWeight(AvatarIKGoal goal, float weight);
+    Vector3 GetIKPosition(AvatarIKGoal goal) const;
+    Quaternion GetIKRotation(AvatarIKGoal goal) const;
+    float GetIKPositionWeight(AvatarIKGoal goal) const;
+    float GetIKRotationWeight(AvatarIKGoal goal) const;
+    // Hints: world points towards which the elbows and knees bend.
+    void SetIKHintPosition(AvatarIKHint hint, Vector3 position);
+    void SetIKHintPositionWeight(AvatarIKHint hint, float weight);
+    Vector3 GetIKHintPosition(AvatarIKHint hint) const;
+    float GetIKHintPositionWeight(AvatarIKHint hint) const;
+
+    // Whether the culling mode would hold this animator back now (see AnimatorCullingMode).
+    bool IsCulled() const;
+
+    // The stream the rig constraints' handles are bound in.
+    AnimationStream& animationStream() { return stream; }
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -150,6 +199,16 @@ private:
     struct Playback {
         int state = -1;
         float normalizedTime = 0.0f;
+    };
+    struct IKGoalState {
+        Vector3 position;
+        Quaternion rotation;
+        float positionWeight = 0.0f;
+        float rotationWeight = 0.0f;
+    };
+    struct IKHintState {
+        Vector3 position;
+        float weight = 0.0f;
     };
     struct LayerRuntime {
         Playback current;
@@ -173,9 +232,16 @@ private:
     void WarnOnce(int id, const std::string& message) const;
     void RequestPlay(int stateNameHash, int layer, float normalizedTime, std::string_view nameForLog);
     void ApplyPendingPlay(LayerRuntime& layer);
+    // Pending plays, then the states and transitions, by deltaTime x speed; returns the step.
+    float Advance(float deltaTime);
     void AdvanceLayer(int layer, float step);
-    void Evaluate();
+    void Evaluate(float step);
+    void WritePose();
     void RunIKPass();
+    void ResetIKGoals();
+    void SolveIKGoals();
+    bool CheckIKPass();
+    float StateDuration(int layer, int state) const;
     AnimatorStateInfo InfoOf(int layer, const Playback& playback) const;
 
     // The resolved controller and the run-time values; a cache of the controller, so reads bind
@@ -184,6 +250,12 @@ private:
     mutable std::vector<ParameterValue> parameterValues;
     mutable std::vector<LayerRuntime> layerStates;
     mutable std::vector<int> warnedIds;
+
+    mutable Ref<Skeleton> skeletonRef;
+    IKGoalState ikGoals[4];
+    IKHintState ikHints[4];
+    bool inIKPass = false;
+    AnimationStream stream;
 };
 
 }  // namespace engine

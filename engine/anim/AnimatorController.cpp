@@ -20,13 +20,25 @@ AnimatorControllerLayer& AnimatorController::AddLayer(std::string layerName) {
 
 std::vector<std::shared_ptr<AnimationClip>> AnimatorController::animationClips() const {
     std::vector<std::shared_ptr<AnimationClip>> clips;
+    auto add = [&clips](const std::shared_ptr<AnimationClip>& clip) {
+        if (clip && std::find(clips.begin(), clips.end(), clip) == clips.end()) clips.push_back(clip);
+    };
     for (const auto& layer : layers) {
         for (const auto& state : layer.states) {
-            if (state.motion && std::find(clips.begin(), clips.end(), state.motion) == clips.end())
-                clips.push_back(state.motion);
+            add(state.motion);
+            for (const auto& child : state.blendTree.children)
+                add(child.motion);
         }
     }
     return clips;
+}
+
+BlendTree& BlendTree::AddChild(std::shared_ptr<AnimationClip> clip, float threshold) {
+    ChildMotion child{std::move(clip), threshold};
+    auto at = std::upper_bound(children.begin(), children.end(), threshold,
+                               [](float t, const ChildMotion& c) { return t < c.threshold; });
+    children.insert(at, std::move(child));
+    return *this;
 }
 
 }  // namespace engine

@@ -54,11 +54,31 @@ struct AnimatorStateTransition {
     }
 };
 
-// A state plays one clip at `speed`; without a clip it lasts one second.
+// One clip of a blend tree and the parameter value at which it plays alone.
+struct ChildMotion {
+    std::shared_ptr<AnimationClip> motion;
+    float threshold = 0.0f;
+};
+
+// A one-dimensional blend: the float parameter picks the two children whose thresholds lie
+// around its value and weighs them linearly between them (below the lowest threshold the first
+// child plays alone, above the highest the last). The children share the state's normalised
+// time, so a walk and a run blended together stay in step; the state lasts the weighted mean of
+// their lengths.
+struct BlendTree {
+    std::string blendParameter;
+    std::vector<ChildMotion> children;  // kept in threshold order
+
+    BlendTree& AddChild(std::shared_ptr<AnimationClip> clip, float threshold);
+};
+
+// A state plays one clip at `speed`, or a blend tree when it has children; without either it
+// lasts one second.
 struct AnimatorState {
     std::string name;  // the short name; the full path is "<layer name>.<name>"
     std::string tag;
     std::shared_ptr<AnimationClip> motion;
+    BlendTree blendTree;
     float speed = 1.0f;
     bool loop = false;  // a state plays its clip once unless it loops
     std::deque<AnimatorStateTransition> transitions;
@@ -70,6 +90,9 @@ struct AnimatorState {
     }
 };
 
+// A layer's pose replaces the pose of the layers below it, by its weight, on the bones its
+// clips key (the bones no clip of the layer keys show the layers below). The first layer always
+// counts with weight 1.
 struct AnimatorControllerLayer {
     std::string name;
     float defaultWeight = 1.0f;

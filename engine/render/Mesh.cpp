@@ -22,6 +22,16 @@ void Mesh::SetColors32(std::vector<Color32> value) {
     MarkChanged();
 }
 
+void Mesh::SetBoneWeights(std::vector<BoneWeight> value) {
+    weightList = std::move(value);
+    MarkChanged();
+}
+
+void Mesh::SetBindposes(std::vector<Matrix4x4> value) {
+    bindposeList = std::move(value);
+    MarkChanged();
+}
+
 std::vector<Color> Mesh::colors() const {
     std::vector<Color> out;
     out.reserve(colorList.size());
@@ -103,6 +113,7 @@ void Mesh::Clear() {
     normalList.clear();
     uvList.clear();
     colorList.clear();
+    weightList.clear();
     for (auto& list : subMeshes)
         list.clear();
     box = Bounds();

@@ -6,11 +6,21 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/GpuResource.h"
 
 namespace engine {
+
+// The bones that move one vertex of a skinned mesh: up to four indices into the renderer's bone
+// list, each with a weight (weights of unused slots are 0; the weights are used normalised).
+struct BoneWeight {
+    int boneIndex[4] = {0, 0, 0, 0};
+    float weight[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+    constexpr bool operator==(const BoneWeight&) const = default;
+};
 
 // Triangle geometry kept readable in memory: positions, optional normals, first texture
 // coordinates and colours (one of each per vertex), and one index list per sub-mesh (three
@@ -39,6 +49,14 @@ public:
     std::vector<Color> colors() const;
     void SetColors(const std::vector<Color>& value);
 
+    // Skinning data: one BoneWeight a vertex, and for each bone the matrix from the mesh's space
+    // into that bone's space in the pose the mesh was modelled in (the inverse of the bone's
+    // matrix relative to the mesh's object at that time).
+    const std::vector<BoneWeight>& boneWeights() const { return weightList; }
+    void SetBoneWeights(std::vector<BoneWeight> value);
+    const std::vector<Matrix4x4>& bindposes() const { return bindposeList; }
+    void SetBindposes(std::vector<Matrix4x4> value);
+
     int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
     void SetSubMeshCount(int count);
     // Replaces one sub-mesh's triangles (the sub-mesh count grows to include it).
@@ -59,7 +77,8 @@ public:
     // A hint that the mesh changes often (the GPU copy is updated in place).
     void MarkDynamic() { dynamic = true; }
     bool isDynamic() const { return dynamic; }
-    // Removes vertices and triangles (the sub-mesh count stays).
+    // Removes vertices, their bone weights and the triangles (the sub-mesh count and the bind
+    // poses stay).
     void Clear();
 
     // True when every index of every sub-mesh names a vertex.
@@ -71,6 +90,8 @@ private:
     std::vector<Vector3> normalList;
     std::vector<Vector2> uvList;
     std::vector<Color32> colorList;
+    std::vector<BoneWeight> weightList;
+    std::vector<Matrix4x4> bindposeList;
     std::vector<std::vector<int>> subMeshes{std::vector<int>()};
     Bounds box;
     bool dynamic = false;

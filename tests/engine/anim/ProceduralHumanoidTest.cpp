@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "content/characters/Humanoid.h"
+#include "content/characters/HumanoidBody.h"
+#include "content/characters/HumanoidClips.h"
+#include "content/characters/HumanoidController.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/support/TestWorld.h"
+
+using engine::Animator;
+using engine::AvatarIKGoal;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+using B = engine::HumanBodyBones;
+
+namespace {
+
+struct Figure {
+    GameObject* root;
+    Animator* animator;
+    engine::SkinnedMeshRenderer* body;
+
+    explicit Figure(const content::HumanoidOptions& options = {}) {
+        root = content::MakeHumanoid("Robot", nullptr, engine::Color(0.2f, 0.6f, 0.9f, 1), options);
+        animator = root->GetComponent<Animator>();
+        body = root->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    }
+
+    Transform* bone(B b) const { return animator->GetBoneTransform(b); }
+    Transform* model() const { return root->transform()->GetChild(0); }
+
+    // The lowest point of the drawn body in the world.
+    float LowestPoint() const { return Lowest().second; }
+    // The body part that reaches lowest, to tell which one goes through the ground.
+    std::string LowestPart() const { return Lowest().first; }
+
+    std::pair<std::string, float> Lowest() const {
+        const auto& m = body->transform()->localToWorldMatrix();
+        const auto& vertices = body->meshToDraw()->vertices();
+        std::pair<std::string, float> lowest{"", 1e9f};
+        for (const auto& part : content::HumanoidParts()) {
+            for (int v = part.firstVertex; v < part.firstVertex + part.vertexCount; ++v) {
+                float y = m.MultiplyPoint3x4(vertices[size_t(v)]).y;
+                if (y < lowest.second) lowest = {part.name, y};
+            }
+        }
+        return lowest;
+    }
+};
+
+Transform* FindGun(Transform* t) {
+    for (int i = 0; i < t->childCount(); ++i) {
+        Transform* c = t->GetChild(i);
+        if (c->gameObject()->name().find("Gun") != std::string::npos) return c;
+        if (Transform* deeper = FindGun(c)) return deeper;
+    }
+    return nullptr;
+}
+
+// Freezes the figure on a frame of the poses clip, the way the lobby and the pose menu do.
+void FreezeOnPoseFrame(Animator* animator, int frame) {
+    const auto& clip = content::SharedHumanoidClips().poses;
+    animator->speed = 1.0f;
+    animator->Play(Animator::StringToHash("Base Layer.Take 001"), 0,
+                   clip->TimeOfFrame(float(frame)) / clip->length);
+    animator->Update(0.0f);
+    animator->speed = 0.0f;
+}
+
+struct Aimer : engine::Behaviour {
+    PLEXO_COMPONENT(Aimer, 0)
+    Vector3 target;
+    void OnAnimatorIK(int) override {
+        auto* a = GetComponent<Animator>();
+        Vector3 shoulder = a->GetBoneTransform(B::RightUpperArm)->position();
+        a->SetIKPosition(AvatarIKGoal::RightHand, target);
+        a->SetIKRotation(AvatarIKGoal::RightHand, Quaternion::LookRotation(target - shoulder, Vector3::up()));
+        a->SetIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
+        a->SetIKRotationWeight(AvatarIKGoal::RightHand, 1.0f);
+    }
+};
+
+}  // namespace
+
+TEST(ProceduralHumanoid, HasAnUnanimatedModelRootOverAHumanSkeletonAndAMaterialInEverySlot) {
+    TestWorld world;
+    Figure f;
+    ASSERT_NE(f.animator, nullptr);
+    ASSERT_NE(f.body, nullptr);
+    EXPECT_EQ(f.model()->gameObject()->name(), "Model");
+    EXPECT_TRUE(f.animator->isHuman());
+    EXPECT_EQ(f.bone(B::Hips)->parent(), f.model());
+    EXPECT_EQ(f.body->sharedMaterials().size(), size_t(f.body->sharedMesh()->subMeshCount()));
+    for (const auto& m : f.body->sharedMaterials())
+        EXPECT_NE(m, nullptr);
+    EXPECT_EQ(f.body->bones.size(), size_t(engine::kHumanBoneCount));
+    ASSERT_EQ(f.animator->layerCount(), 1);
+    EXPECT_TRUE(f.animator->runtimeAnimatorController->layers[0].iKPass);
+
+    const Vector3 modelAt = f.model()->localPosition();
+    world.Step(20);
+    EXPECT_EQ(f.model()->localPosition(), modelAt) << "clips key the hips and below, never the model root";
+    EXPECT_TRUE(f.animator->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Locomotion_Stand"));
+    EXPECT_NEAR(f.LowestPoint(), 0.0f, 0.02f) << "standing on the ground"
+                                              << " (" << f.LowestPart() << ")";
+    EXPECT_TRUE(world.Log().Warnings().empty());
+    EXPECT_EQ(FindGun(f.root->transform()), nullptr) << "no gun unless asked";
+}
+
+TEST(ProceduralHumanoid, EveryBodyPartHasItsOwnRegionOfTheTextureAndFacesOutwards) {
+    const auto mesh = content::HumanoidBodyMesh();
+    const auto& parts = content::HumanoidParts();
+    const auto& uv = mesh->uv();
+    ASSERT_EQ(uv.size(), size_t(mesh->vertexCount()));
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const auto& p = parts[i];
+        for (int v = p.firstVertex; v < p.firstVertex + p.vertexCount; ++v) {
+            EXPECT_TRUE(uv[size_t(v)].x >= p.uvRegion.xMin() && uv[size_t(v)].x <= p.uvRegion.xMax() &&
+                        uv[size_t(v)].y >= p.uvRegion.yMin() && uv[size_t(v)].y <= p.uvRegion.yMax())
+                << p.name << " vertex " << v;
+        }
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            const auto &a = p.uvRegion, &b = parts[j].uvRegion;
+            bool overlap =
+                a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+            EXPECT_FALSE(overlap) << p.name << " and " << parts[j].name;
+        }
+    }
+    // Clockwise front faces: each triangle's (b - a) x (c - a) agrees with its vertices' normals.
+    const auto& pos = mesh->vertices();
+    const auto& n = mesh->normals();
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+        const auto& tris = mesh->GetTriangles(s);
+        ASSERT_FALSE(tris.empty());
+        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+            size_t a = size_t(tris[t]), b = size_t(tris[t + 1]), c = size_t(tris[t + 2]);
+            Vector3 face = Vector3::Cross(pos[b] - pos[a], pos[c] - pos[a]);
+            EXPECT_GT(Vector3::Dot(face, n[a] + n[b] + n[c]), 0.0f) << "triangle " << t / 3 << " of " << s;
+        }
+    }
+    EXPECT_TRUE(mesh->IndicesInRange());
+}
+
+TEST(ProceduralHumanoid, ThePosesClipHoldsEachPoseAcrossItsNeighbouringFrames) {
+    const auto& clip = content::SharedHumanoidClips().poses;
+    EXPECT_NE(clip->name.find("Take 001"), std::string::npos);
+    EXPECT_EQ(clip->frameRate, 30.0f);
+    auto same = [&](int f1, int f2) {
+        for (int b = 0; b < engine::kHumanBoneCount; ++b) {
+            Quaternion q1, q2;
+            clip->SampleRotation(static_cast<B>(b), clip->TimeOfFrame(float(f1)), q1);
+            clip->SampleRotation(static_cast<B>(b), clip->TimeOfFrame(float(f2)), q2);
+            if (Quaternion::Angle(q1, q2) > 0.01f) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(same(0, 1));
+    EXPECT_TRUE(same(5, 6));
+    EXPECT_TRUE(same(6, 7));
+    EXPECT_TRUE(same(9, 10));
+    EXPECT_TRUE(same(10, 11));
+    EXPECT_FALSE(same(0, 6));
+    EXPECT_FALSE(same(6, 10));
+
+    TestWorld world;
+    auto controller = content::HumanoidController();
+    bool found = false;
+    for (const auto& state : controller->layers[0].states) {
+        if (state.name != "Take 001") continue;
+        found = true;
+        EXPECT_EQ(state.motion, clip);
+        EXPECT_FALSE(state.loop);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(ProceduralHumanoid, FrozenOnAPoseFrameItHoldsThePose) {
+    struct Case {
+        int frame;
+        float handsAboveHead;  // metres, positive when both hands are over the head
+        bool sitOffset;
+    };
+    for (Case c : {Case{content::kTPoseFrame, -0.4f, false}, Case{content::kHandsUpFrame, 0.15f, false},
+                   Case{content::kSitPoseFrame, -0.9f, true}}) {
+        TestWorld world;
+        Figure f;
+        world.Step();
+        FreezeOnPoseFrame(f.animator, c.frame);
+        if (c.sitOffset) f.model()->SetLocalPosition(f.model()->localPosition() + Vector3(0, -1.12f, 0));
+        const Vector3 hand = f.bone(B::RightHand)->position();
+        world.Step(10);
+        EXPECT_LT(Vector3::Distance(f.bone(B::RightHand)->position(), hand), 1e-6f) << "frame " << c.frame;
+        const float head = f.bone(B::Head)->position().y;
+        const float hands = std::min(f.bone(B::LeftHand)->position().y, f.bone(B::RightHand)->position().y);
+        if (c.handsAboveHead > 0) {
+            EXPECT_GT(hands - head, c.handsAboveHead) << "frame " << c.frame;
+        } else {
+            EXPECT_LT(hands - head, 0.0f) << "frame " << c.frame;
+        }
+        EXPECT_NEAR(f.LowestPoint(), 0.0f, 0.03f)
+            << "on the ground at frame " << c.frame << " (" << f.LowestPart() << ")";
+    }
+}
+
+TEST(ProceduralHumanoid, LocomotionFollowsTheParameters) {
+    TestWorld world(0.05f);
+    Figure f;
+    auto state = [&] { return f.animator->GetCurrentAnimatorStateInfo(0); };
+    f.animator->SetFloat("Speed", 1.0f);
+    world.Step(10);
+    EXPECT_TRUE(state().IsName("Locomotion_Stand"));
+    const float running = f.bone(B::LeftUpperLeg)->localRotation().eulerAngles().x;
+    EXPECT_GT(std::min(running, 360 - running), 1.0f) << "the legs swing";
+
+    f.animator->SetBool("IsCrouching", true);
+    world.Step(10);
+    EXPECT_TRUE(state().IsName("Locomotion_Crouch"));
+    EXPECT_LT(f.bone(B::Hips)->localPosition().y, 0.7f);
+    EXPECT_NEAR(f.LowestPoint(), 0.0f, 0.05f) << "crouching on the ground"
+                                              << " (" << f.LowestPart() << ")";
+    f.animator->SetBool("IsCrawling", true);
+    world.Step(10);
+    EXPECT_TRUE(state().IsName("Locomotion_Crawl"));
+    EXPECT_NEAR(f.LowestPoint(), 0.0f, 0.06f) << "crawling on the ground"
+                                              << " (" << f.LowestPart() << ")";
+    f.animator->SetBool("IsCrawling", false);
+    f.animator->SetBool("IsCrouching", false);
+    world.Step(10);
+    EXPECT_TRUE(state().IsName("Locomotion_Stand"));
+
+    f.animator->SetTrigger("Jump");
+    world.Step(4);
+    EXPECT_TRUE(state().IsTag("Jump"));
+    f.animator->SetTrigger("Land");
+    world.Step(2);
+    EXPECT_TRUE(state().IsTag("Land"));
+    world.Step(20);
+    EXPECT_TRUE(state().IsName("Locomotion_Stand"));
+
+    f.animator->SetBool("IsSitting", true);
+    world.Step(20);
+    EXPECT_TRUE(state().IsName("Sit"));
+    EXPECT_NEAR(f.LowestPoint(), 0.0f, 0.03f) << "sitting on the ground"
+                                              << " (" << f.LowestPart() << ")";
+    EXPECT_TRUE(world.Log().Warnings().empty());
+}
+
+TEST(ProceduralHumanoid, TheHandLookingAlongTheAimPointsTheGunThere) {
+    TestWorld world;
+    Figure f({.gun = true});
+    auto* aimer = f.root->AddComponent<Aimer>();
+    Transform* gun = FindGun(f.bone(B::RightHand));
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->parent(), f.bone(B::RightHand));
+    for (Vector3 aim : {Vector3(0.3f, 1.5f, 5), Vector3(-2, 1.0f, 4), Vector3(1, 3, 2)}) {
+        const Vector3 shoulder = f.bone(B::RightUpperArm)->position();
+        aimer->target = shoulder + (aim - shoulder).normalized() * 0.45f;
+        world.Step();
+        EXPECT_LT(Vector3::Distance(f.bone(B::RightHand)->position(), aimer->target), 1e-3f);
+        EXPECT_GT(Vector3::Dot(gun->forward(), (aim - shoulder).normalized()), 0.9999f);
+    }
+}
+
+TEST(ProceduralHumanoid, BakingKeepsTheMeshLayoutAndMatchesTheDrawnBody) {
+    TestWorld world(0.1f);
+    Figure f;
+    f.animator->SetFloat("Speed", 0.6f);
+    world.Step(3);
+    engine::Mesh baked("Runtime Self Paint Hit Mesh");
+    f.body->BakeMesh(baked);
+    const auto source = f.body->sharedMesh();
+    EXPECT_EQ(baked.vertexCount(), source->vertexCount());
+    EXPECT_EQ(baked.uv(), source->uv());
+    ASSERT_EQ(baked.subMeshCount(), source->subMeshCount());
+    for (int s = 0; s < source->subMeshCount(); ++s)
+        EXPECT_EQ(baked.GetTriangles(s), source->GetTriangles(s));
+    EXPECT_EQ(baked.vertices(), f.body->meshToDraw()->vertices());
+    EXPECT_NE(baked.vertices(), source->vertices()) << "walking is not the T-pose";
+}
