@@ -1,10 +1,13 @@
 #include "engine/render/Display.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/UIRenderer.h"
 #include "engine/render/gl/EglContext.h"
 #include "engine/render/gl/GLBackend.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -45,10 +48,13 @@ std::unique_ptr<Display> Display::Open(Engine& engine, const Options& options) {
         d->null->SetDrawableSize(options.width, options.height);
     }
     d->system = std::make_unique<RenderSystem>(engine, d->backend());
+    if (d->gl) d->ui = std::make_unique<UIRenderer>(*d->system);
+    Screen::SetSize(d->width(), d->height());
     return d;
 }
 
 Display::~Display() {
+    ui.reset();
     system.reset();
     gl.reset();  // its GL objects go while its context is still current
     null.reset();
@@ -72,7 +78,27 @@ int Display::height() const {
 void Display::PollEvents(const std::function<void(const WindowEvent&)>& handle) {
     if (!window) return;
     window->PollEvents([&](const WindowEvent& e) {
-        if (e.type == WindowEvent::Type::Resized) gl->SetDrawableSize(e.width, e.height);
+        switch (e.type) {
+            case WindowEvent::Type::Resized:
+                if (e.width > 0 && e.height > 0) {
+                    gl->SetDrawableSize(e.width, e.height);
+                    Screen::SetSize(e.width, e.height);
+                }
+                break;
+            case WindowEvent::Type::FocusLost:
+            case WindowEvent::Type::Minimized:
+                Application::EnterBackground();
+                break;
+            case WindowEvent::Type::FocusGained:
+            case WindowEvent::Type::Restored:
+                Application::ReturnFromBackground();
+                break;
+            case WindowEvent::Type::Quit:
+                Application::Quit();
+                break;
+            default:
+                break;
+        }
         if (handle) handle(e);
     });
 }

@@ -14,10 +14,12 @@ class GLBackend;
 class NullBackend;
 class RenderBackend;
 class RenderSystem;
+class UIRenderer;
 
 // Where a run's frames go: a window, an offscreen OpenGL context (headless runs that save
-// screenshots) or nowhere (the null renderer). It owns the context, the backend and the engine's
-// RenderSystem; destroy it before the engine.
+// screenshots) or nowhere (the null renderer). It owns the context, the backend, the engine's
+// RenderSystem and, when it draws pixels, the UI renderer; destroy it before the engine. The
+// screen (Screen::width/height) is the frame's size from the start and follows the window.
 class Display {
 public:
     enum class Mode { Window, Offscreen, Null };
@@ -40,11 +42,15 @@ public:
     Mode mode() const { return current; }
     RenderBackend& backend() const;
     RenderSystem& renderSystem() const { return *system; }
+    // Null on the null renderer.
+    UIRenderer* uiRenderer() const { return ui.get(); }
     int width() const;
     int height() const;
 
-    // Window mode: takes the window's events; a resize also resizes the frame. Other modes have
-    // no events.
+    // Window mode: takes the window's events. They feed the engine's input first; a resize also
+    // resizes the frame and the screen; losing focus or being minimised sends the application to
+    // the background (OnApplicationFocus(false), OnApplicationPause(true)) and getting it back
+    // brings it back; closing the window asks the application to quit. Other modes have no events.
     void PollEvents(const std::function<void(const WindowEvent&)>& handle);
     // After a frame has been stepped: shows it (window mode only).
     void Present();
@@ -58,6 +64,7 @@ private:
     std::unique_ptr<GLBackend> gl;
     std::unique_ptr<NullBackend> null;
     std::unique_ptr<RenderSystem> system;
+    std::unique_ptr<UIRenderer> ui;
 };
 
 }  // namespace engine

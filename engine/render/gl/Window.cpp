@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <set>
+
+#include "engine/input/Input.h"
 #include "engine/render/gl/GLBackend.h"
 
 namespace engine {
@@ -18,15 +21,64 @@ Vector2 ToDrawable(SDL_Window* window, int x, int y) {
     return {float(x) * sx, float(dh) - float(y) * sy};
 }
 
+// -1 for the buttons the engine has no name for (the side buttons).
 int ButtonIndex(Uint8 button) {
     switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
         case SDL_BUTTON_RIGHT:
             return 1;
         case SDL_BUTTON_MIDDLE:
             return 2;
         default:
-            return 0;
+            return -1;
     }
+}
+
+KeyCode ToKeyCode(int key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    switch (key) {
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        default:
+            return KeyCode::None;
+    }
+}
+
+// What the window has pressed and not released, so that leaving the window releases it all.
+struct Held {
+    std::set<KeyCode> keys;
+    bool buttons[3] = {false, false, false};
+};
+Held& HeldNow() {
+    static Held held;
+    return held;
 }
 
 }  // namespace
@@ -94,8 +146,17 @@ int Window::drawableHeight() const {
     return h;
 }
 
+void Window::ApplyCursor() {
+    const bool lock = Input::cursorLocked();
+    if (lock != (SDL_GetRelativeMouseMode() == SDL_TRUE))
+        SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+    const int show = Input::cursorVisible() && !lock ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != show) SDL_ShowCursor(show);
+}
+
 void Window::PollEvents(const std::function<void(const WindowEvent&)>& handle) {
     auto* w = static_cast<SDL_Window*>(window);
+    ApplyCursor();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         WindowEvent out;
@@ -138,10 +199,20 @@ void Window::PollEvents(const std::function<void(const WindowEvent&)>& handle) {
                 break;
             case SDL_MOUSEMOTION:
                 out.type = WindowEvent::Type::MouseMove;
-                out.position = ToDrawable(w, e.motion.x, e.motion.y);
+                if (SDL_GetRelativeMouseMode()) {
+                    // A locked cursor stays put; the pointer moves by the motion alone.
+                    Vector2 origin = ToDrawable(w, 0, 0);
+                    Vector2 step = ToDrawable(w, e.motion.xrel, e.motion.yrel) - origin;
+                    lockedMouse += step;
+                    out.position = lockedMouse;
+                } else {
+                    out.position = ToDrawable(w, e.motion.x, e.motion.y);
+                    lockedMouse = out.position;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (ButtonIndex(e.button.button) < 0) continue;
                 out.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::MouseButtonDown
                                                          : WindowEvent::Type::MouseButtonUp;
                 out.button = ButtonIndex(e.button.button);
@@ -170,9 +241,58 @@ void Window::Present(GLBackend& backend) {
 }
 
 void Window::FeedInput(const WindowEvent& event) {
-    // The input module (engine/input) is still being written; its Feed* calls take these events
-    // here once it lands, so that every window's events reach the engine the same way.
-    (void)event;
+    switch (event.type) {
+        case WindowEvent::Type::KeyDown:
+        case WindowEvent::Type::KeyUp:
+            // A held key repeats as more downs; the engine's keys only change state.
+            if (event.repeat) return;
+            if (KeyCode k = ToKeyCode(event.key); k != KeyCode::None) {
+                const bool down = event.type == WindowEvent::Type::KeyDown;
+                if (down) {
+                    HeldNow().keys.insert(k);
+                } else {
+                    HeldNow().keys.erase(k);
+                }
+                Input::FeedKey(k, down);
+            }
+            break;
+        case WindowEvent::Type::MouseMove:
+            Input::FeedMousePosition(event.position);
+            break;
+        case WindowEvent::Type::MouseButtonDown:
+        case WindowEvent::Type::MouseButtonUp:
+            Input::FeedMousePosition(event.position);
+            if (event.button >= 0 && event.button < 3) {
+                const bool down = event.type == WindowEvent::Type::MouseButtonDown;
+                HeldNow().buttons[event.button] = down;
+                Input::FeedMouseButton(event.button, down);
+            }
+            break;
+        case WindowEvent::Type::MouseWheel:
+            Input::FeedScroll(event.scroll);
+            break;
+        case WindowEvent::Type::Text:
+            Input::FeedText(event.text);
+            break;
+        case WindowEvent::Type::FocusLost:
+        case WindowEvent::Type::Minimized:
+            // Keys and buttons released while the window is away would stay held otherwise.
+            ReleaseHeld();
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::ReleaseHeld() {
+    Held& held = HeldNow();
+    for (KeyCode k : held.keys)
+        Input::FeedKey(k, false);
+    held.keys.clear();
+    for (int b = 0; b < 3; ++b) {
+        if (held.buttons[b]) Input::FeedMouseButton(b, false);
+        held.buttons[b] = false;
+    }
 }
 
 }  // namespace engine
