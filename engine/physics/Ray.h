@@ -1,18 +1,4 @@
 #pragma once
 
-#include "engine/math/Vector3.h"
-
-namespace engine {
-
-// A half-line from `origin` along `direction`; the direction is kept normalised.
-struct Ray {
-    Vector3 origin;
-    Vector3 direction = Vector3::forward();
-
-    constexpr Ray() = default;
-    Ray(Vector3 origin, Vector3 direction) : origin(origin), direction(direction.normalized()) {}
-
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
-}  // namespace engine
+// The ray of the queries is the math module's.
+#include "engine/math/Ray.h"
