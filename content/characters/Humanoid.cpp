@@ -6,6 +6,7 @@
 
 #include "content/characters/HumanoidBody.h"
 #include "content/characters/HumanoidController.h"
+#include "content/characters/HumanoidRagdoll.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Transform.h"
@@ -87,6 +88,7 @@ GameObject* MakeHumanoid(const std::string& name, Transform* parent, engine::Col
     skin->SetSharedMaterials({LitMaterial(name + " Body", colour), VisorMaterial()});
 
     if (options.gun) AddGun(bones[static_cast<size_t>(HumanBodyBones::RightHand)]);
+    if (options.ragdoll) AddHumanoidRagdoll(*skeleton);
 
     auto* animator = root->AddComponent<engine::Animator>();
     animator->runtimeAnimatorController = HumanoidController();

@@ -10,6 +10,8 @@ namespace content {
 struct HumanoidOptions {
     // A "Gun" object under the right hand, its barrel along the hand's +Z.
     bool gun = false;
+    // The frozen ragdoll of AddHumanoidRagdoll on the bones.
+    bool ragdoll = true;
 };
 
 // Object names of the humanoid that other code looks up.
@@ -24,6 +26,7 @@ inline constexpr const char* kHumanoidGunName = "Gun";
 //     │                   the colour, the visor material in slot 1
 //     └ "Hips"            the skeleton: "Spine", "Chest", "Neck", "Head", "LeftUpperArm", ...
 //                         (the humanoid bone names), with the gun under "RightHand" if asked
+//                         and the frozen ragdoll's bodies, colliders and joints on the bones
 // The animator runs the IK pass on its base layer and animates every frame wherever it is.
 engine::GameObject* MakeHumanoid(const std::string& name, engine::Transform* parent, engine::Color colour,
                                  const HumanoidOptions& options = {});

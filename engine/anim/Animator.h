@@ -96,6 +96,8 @@ public:
     // animator does nothing and parameter writes are ignored.
     std::shared_ptr<AnimatorController> runtimeAnimatorController;
     float speed = 1.0f;  // multiplies every state's speed; below 0 counts as 0
+    // Kept for the scenes that switch it; the hips take their keyed position in place and the
+    // object itself is never moved by a clip.
     bool applyRootMotion = false;
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;

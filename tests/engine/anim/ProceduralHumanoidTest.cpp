@@ -8,6 +8,9 @@
 #include "content/characters/HumanoidClips.h"
 #include "content/characters/HumanoidController.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/TestWorld.h"
@@ -283,4 +286,58 @@ TEST(ProceduralHumanoid, BakingKeepsTheMeshLayoutAndMatchesTheDrawnBody) {
         EXPECT_EQ(baked.GetTriangles(s), source->GetTriangles(s));
     EXPECT_EQ(baked.vertices(), f.body->meshToDraw()->vertices());
     EXPECT_NE(baked.vertices(), source->vertices()) << "walking is not the T-pose";
+}
+
+TEST(ProceduralHumanoid, TheFrozenRagdollFollowsTheAnimationAndFallsAsOneBodyOnceWoken) {
+    TestWorld world(1.0f / 50.0f);
+    auto* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
+    floor->AddComponent<engine::BoxCollider>()->SetSize(Vector3(20, 1, 20));
+    Figure f;
+    f.root->transform()->SetPosition(Vector3(0, 0.02f, 0));
+    auto bodies = f.root->GetComponentsInChildren<engine::Rigidbody>(true);
+    ASSERT_EQ(bodies.size(), 11u);
+    for (auto* b : bodies) {
+        EXPECT_TRUE(b->isKinematic());
+        EXPECT_FALSE(b->useGravity());
+        EXPECT_FALSE(b->detectCollisions());
+        std::vector<engine::Collider*> colliders;
+        b->GetComponents(colliders);
+        ASSERT_FALSE(colliders.empty()) << b->gameObject()->name();
+        for (auto* c : colliders)
+            EXPECT_FALSE(c->enabled) << b->gameObject()->name();
+    }
+    EXPECT_EQ(f.root->GetComponentsInChildren<engine::CharacterJoint>(true).size(), 10u);
+
+    // Alive: the animation runs the bones and the bodies go with them.
+    f.animator->SetFloat("Speed", 1.0f);
+    world.Step(10);
+    auto* shin = f.bone(B::LeftLowerLeg)->gameObject()->GetComponent<engine::Rigidbody>();
+    EXPECT_LT(Vector3::Distance(shin->position(), f.bone(B::LeftLowerLeg)->position()), 1e-4f);
+
+    // Caught: the animator stops and the bodies take over, pushed from behind.
+    const float upperArm =
+        Vector3::Distance(f.bone(B::RightUpperArm)->position(), f.bone(B::RightLowerArm)->position());
+    f.animator->enabled = false;
+    for (auto* b : bodies) {
+        std::vector<engine::Collider*> colliders;
+        b->GetComponents(colliders);
+        for (auto* c : colliders)
+            c->enabled = true;
+        b->SetIsKinematic(false);
+        b->SetUseGravity(true);
+        b->SetDetectCollisions(true);
+        b->WakeUp();
+    }
+    auto* chest = f.bone(B::Chest)->gameObject()->GetComponent<engine::Rigidbody>();
+    chest->AddForceAtPosition(Vector3(0, 0.65f, 3.5f), chest->worldCenterOfMass(),
+                              engine::ForceMode::Impulse);
+    const float standingTop = f.body->bounds().max().y;
+    world.Step(150);
+    EXPECT_LT(f.bone(B::Hips)->position().y, 0.35f) << "down on the floor";
+    EXPECT_GT(f.LowestPoint(), -0.08f) << "not through it (" << f.LowestPart() << ")";
+    EXPECT_LT(f.body->bounds().max().y, standingTop - 0.8f) << "the drawn body lies down with its bones";
+    EXPECT_NEAR(Vector3::Distance(f.bone(B::RightUpperArm)->position(), f.bone(B::RightLowerArm)->position()),
+                upperArm, 0.03f)
+        << "the joints hold the limbs together";
 }
