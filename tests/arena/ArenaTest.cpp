@@ -128,7 +128,7 @@ TEST(Arena, FloorSlabsLieExactlyAtTheFloorHeightsWhichAreAtLeastThreeMetresApart
     }
 }
 
-TEST(Arena, RampsAreNoSteeperThanTheLimitAndJoinTheFloorsWithoutASteps) {
+TEST(Arena, RampsAreNoSteeperThanTheLimitAndJoinTheFloorsWithoutSteps) {
     ArenaWorld a;
     int rampObjects = 0;
     for (Collider* c : Colliders(a.arena.get())) {
