@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/arena/Arena.h"
 #include "content/audio/SoundBank.h"
 #include "content/kit/UiKit.h"
 #include "content/pictures/Pictures.h"
@@ -185,6 +186,7 @@ GameObject* PlayableCharacter(const std::string& name, Vector3 position) {
 }  // namespace
 
 void BuildGamePlayScene(engine::Scene&) {
+    BuildArena();
     auto* cameraObject = GameObject::Create("Main Camera");
     cameraObject->AddComponent<engine::Camera>();
     cameraObject->AddComponent<engine::AudioListener>();
