@@ -241,8 +241,8 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
     world.Advance(0.2f);
     ASSERT_TRUE(arrow->gameObject()->activeSelf());
 
-    // The player hunter stands at the arena pose (0, 0, -12): the nearest hider is "Hider Stand",
-    // aimed at (2, 1, -9). The camera is placed around it, looking along +Z.
+    // The player hunter stands at the arena pose (0, 0, -12): the nearest hider is "Hider Sit",
+    // aimed at (-16.5, 1, -10). The camera is placed around it, looking along +Z.
     struct Pose {
         const char* what;
         Vector3 camera;
@@ -250,10 +250,10 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
         float angle;
     };
     auto* camera = Obj("Main Camera")->transform();
-    for (const auto& p : {Pose{"straight ahead", {2, 1, -19}, {1, 0}, 0},
-                          Pose{"far to the right", {-48, 1, -19}, {518, 0}, 0},
-                          Pose{"far above", {2, -99, -19}, {0, 256}, 90},
-                          Pose{"far to the lower left", {102, 51, -19}, {-512, -256}, -153.43f}}) {
+    for (const auto& p : {Pose{"straight ahead", {-16.5f, 1, -20}, {1, 0}, 0},
+                          Pose{"far to the right", {-66.5f, 1, -20}, {518, 0}, 0},
+                          Pose{"far above", {-16.5f, -99, -20}, {0, 256}, 90},
+                          Pose{"far to the lower left", {83.5f, 51, -20}, {-512, -256}, -153.43f}}) {
         camera->SetPositionAndRotation(p.camera, engine::Quaternion::identity());
         world.Step();
         EXPECT_NEAR(arrow->anchoredPosition().x, p.position.x, 1.0f) << p.what;
@@ -261,19 +261,19 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
         EXPECT_NEAR(Angle(arrow), p.angle, 0.5f) << p.what;
     }
     // Behind the camera, to its right: the projected point falls on the left, and is turned back.
-    camera->SetPositionAndRotation(Vector3(0, 1, -4), engine::Quaternion::identity());
+    camera->SetPositionAndRotation(Vector3(-18.5f, 1, -4), engine::Quaternion::identity());
     world.Step();
     EXPECT_GT(arrow->anchoredPosition().x, 100.0f);
     EXPECT_NEAR(Angle(arrow), 0.0f, 0.5f);
 
     // Once caught, the arrow moves on to the next nearest; with nobody left it goes away.
     camera->SetPositionAndRotation(Vector3(2, 1, -19), engine::Quaternion::identity());
-    Comp<HiderTarget>("Hider Stand")->Catch();
+    Comp<HiderTarget>("Hider Sit")->Catch();
     world.Step();
     EXPECT_TRUE(arrow->gameObject()->activeSelf());
     EXPECT_GT(arrow->anchoredPosition().x, 50.0f) << "now at Hider Hands, (6, 1, 8), right of the view";
     Comp<HiderTarget>("Hider Hands")->Catch();
-    Comp<HiderTarget>("Hider Sit")->Catch();
+    Comp<HiderTarget>("Hider Stand")->Catch();
     world.Step();
     EXPECT_FALSE(arrow->gameObject()->activeSelf());
     hint->onClick.Invoke();
