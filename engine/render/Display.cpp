@@ -27,11 +27,14 @@ std::unique_ptr<Display> Display::Open(Engine& engine, const Options& options) {
             d->current = Mode::Window;
             d->gl->SetDrawableSize(d->window->drawableWidth(), d->window->drawableHeight());
         } else {
-            Log::Warning("Could not open a window (" + error + "); drawing offscreen.");
+            Log::Warning("Could not open a window (" + error + ")" +
+                         (options.fallBackToOffscreen ? "; drawing offscreen." : "."));
             d->window.reset();
         }
     }
-    if (!d->gl && options.mode != Mode::Null) {
+    const bool offscreen =
+        options.mode == Mode::Offscreen || (options.mode == Mode::Window && options.fallBackToOffscreen);
+    if (!d->gl && offscreen) {
         d->offscreen = EglContext::Create(error);
         if (d->offscreen) d->gl = GLBackend::Create(error);
         if (d->gl) {

@@ -30,6 +30,9 @@ public:
         std::string title = "Plexo";
         bool vsync = true;
         std::string videoDriver;  // see Window::Options
+        // Off: a window that cannot open gives the null renderer straight away (the app then
+        // stops rather than play where nobody sees it).
+        bool fallBackToOffscreen = true;
     };
 
     // A window that cannot open falls back to the offscreen context, and that to the null

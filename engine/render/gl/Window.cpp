@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "engine/input/Input.h"
@@ -87,6 +88,16 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
     if (!options.videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL could not start its video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // With no display SDL falls back to drivers that show nothing; a window there is only
+    // wanted when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* fromEnvironment = std::getenv("SDL_VIDEODRIVER");
+    const bool named = !options.videoDriver.empty() || (fromEnvironment && *fromEnvironment);
+    if (!named && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+        error = "there is no display (SDL has only its \"" + driver + "\" video driver)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     // Load the GL library once more than SDL does itself, so closing the last window does not

@@ -55,7 +55,9 @@ public:
         std::string videoDriver;
     };
 
-    // Null (and the reason in `error`) when SDL, the window or its context cannot be made.
+    // Null (and the reason in `error`) when SDL, the window or its context cannot be made, or
+    // when there is no display to show it on (SDL's offscreen and dummy drivers count only when
+    // asked for by name, here or in SDL_VIDEODRIVER).
     static std::unique_ptr<Window> Create(const Options& options, std::string& error);
     ~Window();
     Window(const Window&) = delete;
