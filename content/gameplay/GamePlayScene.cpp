@@ -71,7 +71,7 @@ void BuildLobbyUi(Transform* canvas) {
     auto* lobby = Stretched("Lobby UI", canvas);
     auto* title = UiObject("Time Left", lobby, Vector2(0.5f, 1), Vector2(0, -40), Vector2(600, 60));
     AddText(title->gameObject(), "Starting in 12s", 40, Color::white());
-    auto* avatars = UiObject("Player Avatars", lobby, Vector2(0.5f, 0), Vector2(0, 40), Vector2(760, 170));
+    auto* avatars = UiObject("Player Avatars", lobby, Vector2(0.5f, 1), Vector2(0, -110), Vector2(760, 170));
     auto* layout = avatars->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = 20;
     const char* cardNames[4] = {"Player Card", "Card Hands", "Card Sit", "Card Stand"};
