@@ -25,3 +25,10 @@ add_library(plexo_recast INTERFACE)
 target_include_directories(plexo_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(plexo_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
 target_link_libraries(engine PRIVATE plexo_recast)
+
+# --- Audio (engine/audio) -----------------------------------------------------------------------
+# OpenAL Soft plays the voices of the audio model when a sound device opens; its headers stay
+# inside engine/audio.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+target_link_libraries(engine PRIVATE PkgConfig::OPENAL)
+# --- end of audio -------------------------------------------------------------------------------

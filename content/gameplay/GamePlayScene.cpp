@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "content/arena/Arena.h"
 #include "content/audio/SoundBank.h"
+#include "content/characters/Humanoid.h"
 #include "content/kit/UiKit.h"
 #include "content/pictures/Pictures.h"
 #include "engine/anim/Animator.h"
@@ -13,6 +15,7 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "game/ai/HiderTarget.h"
 #include "game/ai/HunterBrain.h"
@@ -39,24 +42,13 @@ const Color kPanel(0.08f, 0.1f, 0.16f, 0.85f);
 const Color kAccent(0.95f, 0.62f, 0.15f, 1);
 const Color kBlue(0.2f, 0.45f, 0.9f, 1);
 
-// The pose controller of every figure: the lobby plays "Base Layer.Take 001" at a frame.
-std::shared_ptr<engine::AnimatorController> FigureController() {
-    static std::shared_ptr<engine::AnimatorController> controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>("Figure");
-        auto& layer = c->AddLayer("Base Layer");
-        auto clip = std::make_shared<engine::AnimationClip>("Armature|Take 001", 30.0f, 2.0f);
-        layer.AddState("Take 001", clip).loop = true;
-        return c;
-    }();
-    return controller;
-}
-
-// A figure with its animator and a name label floating above it.
+// A roster figure: a humanoid with its animator and a name label floating above its head.
 GameObject* Figure(const std::string& name, Transform* parent, Vector3 localPosition,
-                   const std::string& label) {
-    auto* go = GameObject::Create(name, parent);
+                   const std::string& label, Color colour, bool ragdoll = false) {
+    HumanoidOptions options;
+    options.ragdoll = ragdoll;
+    auto* go = MakeHumanoid(name, parent, colour, options);
     go->transform()->SetLocalPosition(localPosition);
-    go->AddComponent<engine::Animator>()->runtimeAnimatorController = FigureController();
     auto* tag = UiObject("Name Label", go->transform(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(200, 40));
     tag->SetLocalPosition(Vector3(0, 2.3f, 0));
     tag->SetLocalScale(Vector3(0.01f, 0.01f, 0.01f));
@@ -79,7 +71,7 @@ void BuildLobbyUi(Transform* canvas) {
     auto* lobby = Stretched("Lobby UI", canvas);
     auto* title = UiObject("Time Left", lobby, Vector2(0.5f, 1), Vector2(0, -40), Vector2(600, 60));
     AddText(title->gameObject(), "Starting in 12s", 40, Color::white());
-    auto* avatars = UiObject("Player Avatars", lobby, Vector2(0.5f, 0), Vector2(0, 40), Vector2(760, 170));
+    auto* avatars = UiObject("Player Avatars", lobby, Vector2(0.5f, 1), Vector2(0, -110), Vector2(760, 170));
     auto* layout = avatars->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = 20;
     const char* cardNames[4] = {"Player Card", "Card Hands", "Card Sit", "Card Stand"};
@@ -169,8 +161,11 @@ void BuildTouchControls() {
     MakeButton("Jump Button", panel, Vector2(1, 0), Vector2(-200, 60), Vector2(110, 110), "Jump", kBlue);
 }
 
-GameObject* PlayableCharacter(const std::string& name, Vector3 position) {
-    auto* go = GameObject::Create(name);
+// One of the player's two characters: a humanoid with the camera's target and pivot.
+GameObject* PlayableCharacter(const std::string& name, Vector3 position, Color colour, bool gun) {
+    HumanoidOptions options;
+    options.gun = gun;
+    auto* go = MakeHumanoid(name, nullptr, colour, options);
     go->transform()->SetPosition(position);
     auto* target = GameObject::Create("Camera Target", go->transform());
     target->transform()->SetLocalPosition(Vector3(0, 1.6f, 0));
@@ -185,6 +180,7 @@ GameObject* PlayableCharacter(const std::string& name, Vector3 position) {
 }  // namespace
 
 void BuildGamePlayScene(engine::Scene&) {
+    BuildArena();
     auto* cameraObject = GameObject::Create("Main Camera");
     cameraObject->AddComponent<engine::Camera>();
     cameraObject->AddComponent<engine::AudioListener>();
@@ -195,43 +191,51 @@ void BuildGamePlayScene(engine::Scene&) {
 
     // The lobby set and the roster: the player's figure and the three AI slots ("Hands", "Sit"
     // and neither) in both sets, and the AI hiders that play those slots.
+    const Color kPlayerColour(0.2f, 0.55f, 0.95f, 1);
+    const Color kSlotColours[3] = {Color(0.9f, 0.35f, 0.3f, 1), Color(0.35f, 0.8f, 0.4f, 1),
+                                   Color(0.95f, 0.8f, 0.25f, 1)};
     auto* lobby = GameObject::Create("Lobby Characters");
-    lobby->transform()->SetPosition(Vector3(-8, 0, 124));
-    Figure("Robot Hands", lobby->transform(), Vector3(-3, 0, 0), "AI");
-    Figure("Player", lobby->transform(), Vector3(-1, 0, 0), "Player");
-    Figure("Robot Sit", lobby->transform(), Vector3(1, 0, 0), "AI");
-    Figure("Robot Stand", lobby->transform(), Vector3(3, 0, 0), "AI");
+    lobby->transform()->SetPosition(kLobbyLineupPosition);
+    lobby->transform()->SetRotation(engine::Quaternion::Euler(0, kLobbyLineupYaw, 0));
+    Figure("Robot Hands", lobby->transform(), Vector3(-3, 0, 0), "AI", kSlotColours[0]);
+    Figure("Player", lobby->transform(), Vector3(-1, 0, 0), "Player", kPlayerColour);
+    Figure("Robot Sit", lobby->transform(), Vector3(1, 0, 0), "AI", kSlotColours[1]);
+    Figure("Robot Stand", lobby->transform(), Vector3(3, 0, 0), "AI", kSlotColours[2]);
 
     auto* decision = GameObject::Create("Decision Characters");
     decision->transform()->SetPosition(Vector3(-8, 0, 140));
-    Figure("Player", decision->transform(), Vector3(-3, 0, 0), "Player");
-    Figure("Decision Hands", decision->transform(), Vector3(-1, 0, 0), "AI");
-    Figure("Decision Sit", decision->transform(), Vector3(1, 0, 0), "AI");
-    Figure("Decision Stand", decision->transform(), Vector3(3, 0, 0), "AI");
+    Figure("Player", decision->transform(), Vector3(-3, 0, 0), "Player", kPlayerColour);
+    Figure("Decision Hands", decision->transform(), Vector3(-1, 0, 0), "AI", kSlotColours[0]);
+    Figure("Decision Sit", decision->transform(), Vector3(1, 0, 0), "AI", kSlotColours[1]);
+    Figure("Decision Stand", decision->transform(), Vector3(3, 0, 0), "AI", kSlotColours[2]);
     auto* finger = GameObject::Create("Finger", decision->transform());
     finger->AddComponent<engine::TweenAnimation>();
 
     auto* supporters = GameObject::Create("Hider Supporters");
     const char* supporterNames[3] = {"Hider Hands", "Hider Sit", "Hider Stand"};
-    const Vector3 spots[3] = {Vector3(6, 0, 8), Vector3(-7, 0, 12), Vector3(2, 0, -9)};
     for (int i = 0; i < 3; ++i) {
-        auto* hider = Figure(supporterNames[i], supporters->transform(), spots[i], "AI");
+        auto* hider = Figure(supporterNames[i], supporters->transform(),
+                             kAiHiderSpawns[static_cast<size_t>(i)], "AI", kSlotColours[i], true);
         hider->AddComponent<HiderTarget>();
     }
 
-    auto* playerHunter = PlayableCharacter("Player Hunter", Vector3(0, 0, -12));
+    auto* playerHunter = PlayableCharacter("Player Hunter", kPlayerHunterSpawn, kPlayerColour, true);
     playerHunter->AddComponent<PlayerHunterController>();
-    auto* playerHider = PlayableCharacter("Player Hider", Vector3(0, 0, 0));
+    auto* playerHider = PlayableCharacter("Player Hider", kPlayerHiderSpawn, kPlayerColour, false);
     playerHider->AddComponent<HiderTarget>();
     playerHider->AddComponent<ThirdPersonController>();
     playerHider->AddComponent<WallClimbController>();
-    auto* hunter = GameObject::Create("Hunter AI");
-    hunter->transform()->SetPosition(Vector3(0, 0, -14));
+    HumanoidOptions armed;
+    armed.gun = true;
+    armed.ragdoll = false;
+    auto* hunter = MakeHumanoid("Hunter AI", nullptr, Color(0.25f, 0.25f, 0.3f, 1), armed);
+    hunter->transform()->SetPosition(kHunterSpawn);
     hunter->AddComponent<HunterBrain>();
     auto* waiting = GameObject::Create("Waiting-room");
-    waiting->transform()->SetPosition(Vector3(30, 0, -30));
+    waiting->transform()->SetPosition(kWaitingRoomPosition);
     auto* zone = GameObject::Create("Hunter Zone");
-    zone->transform()->SetPosition(Vector3(0, 0, -12));
+    zone->transform()->SetPosition(kPlayerHunterSpawn);
+    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     GameObject* hit = EffectTemplate("Hunter Hit Effect", Color(1, 0.8f, 0.2f, 1));
     GameObject* muzzle = EffectTemplate("Hunter Muzzle Effect", Color(1, 1, 0.6f, 1));

@@ -11,7 +11,9 @@ class AudioClip;
 
 // How one voice sounds this frame. `gain` already holds the source's volume, its one-shot
 // scale, the listener's volume and the distance roll-off blended by `spatialBlend`; a backend
-// that pans uses `position` and `spatialBlend` for direction only.
+// that pans uses `position` and `spatialBlend` for direction only, and `rolloff` (the distance
+// fade on its own) to tell how much of the gain is the 2D part (1 - blend) and how much the 3D
+// part (blend x rolloff).
 struct AudioVoiceParams {
     float gain = 1.0f;
     float pitch = 1.0f;
@@ -19,6 +21,7 @@ struct AudioVoiceParams {
     bool loop = false;
     bool paused = false;  // by the source or by the listener
     float spatialBlend = 0.0f;
+    float rolloff = 1.0f;
     Vector3 position;
 };
 

@@ -61,6 +61,7 @@ AudioSource::Voice AudioSource::StartVoice(std::shared_ptr<AudioClip> voiceClip,
     params.pitch = std::max(0.0f, pitch);
     params.loop = looping;
     params.spatialBlend = Mathf::Clamp01(spatialBlend);
+    params.rolloff = RolloffFor(AudioMixer::ActiveListener());
     params.position = transform()->position();
     params.paused = AudioMixer::paused() && !ignoreListenerPause;
     AudioMixer::backend().StartVoice(v.id, *v.clip, params);
@@ -122,11 +123,9 @@ void AudioSource::SetTime(float seconds) {
     playback.main->time = std::clamp(seconds, 0.0f, playback.main->clip->length());
 }
 
-float AudioSource::GainFor(const AudioListener* listener) const {
-    if (mute || !listener) return 0.0f;
-    float blend = Mathf::Clamp01(spatialBlend);
+float AudioSource::RolloffFor(const AudioListener* listener) const {
     float rolloff = 1.0f;
-    if (blend > 0.0f) {
+    if (listener && spatialBlend > 0.0f) {
         float d = Vector3::Distance(listener->transform()->position(), transform()->position());
         float near = std::max(0.0f, minDistance);
         if (rolloffMode == AudioRolloffMode::Linear) {
@@ -137,7 +136,13 @@ float AudioSource::GainFor(const AudioListener* listener) const {
             rolloff = held > 0.0f ? std::min(1.0f, near / held) : 1.0f;
         }
     }
-    return Mathf::Clamp01(volume) * AudioMixer::volume() * (1.0f - blend + blend * rolloff);
+    return rolloff;
+}
+
+float AudioSource::GainFor(const AudioListener* listener) const {
+    if (mute || !listener) return 0.0f;
+    float blend = Mathf::Clamp01(spatialBlend);
+    return Mathf::Clamp01(volume) * AudioMixer::volume() * (1.0f - blend + blend * RolloffFor(listener));
 }
 
 float AudioSource::ComputedVolume() const {
@@ -149,6 +154,7 @@ void AudioSource::Advance(float dt, bool listenerPaused, const AudioListener* li
     float rate = std::max(0.0f, pitch);
     int frame = Time::frameCount();
     float gain = GainFor(listener);
+    float rolloff = RolloffFor(listener);
     AudioBackend& out = AudioMixer::backend();
     // Advances one voice; false once it has ended.
     auto advance = [&](Voice& v, bool looping) {
@@ -170,6 +176,7 @@ void AudioSource::Advance(float dt, bool listenerPaused, const AudioListener* li
         params.loop = looping;
         params.paused = held;
         params.spatialBlend = Mathf::Clamp01(spatialBlend);
+        params.rolloff = rolloff;
         params.position = transform()->position();
         out.UpdateVoice(v.id, params);
         return true;

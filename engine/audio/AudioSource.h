@@ -97,6 +97,8 @@ private:
     Voice StartVoice(std::shared_ptr<AudioClip> voiceClip, float volumeScale, float gain, bool looping);
     void TraceSound(const AudioClip& voiceClip, float requestedVolume) const;
     float GainFor(const AudioListener* listener) const;
+    // The distance fade alone, 0..1 (1 without a listener or in 2D).
+    float RolloffFor(const AudioListener* listener) const;
     // One frame of `dt` unscaled seconds.
     void Advance(float dt, bool listenerPaused, const AudioListener* listener);
 

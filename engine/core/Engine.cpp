@@ -338,11 +338,12 @@ void Engine::ProcessDestroys() {
     destroyQueue.clear();
 }
 
-void Engine::TearDown(GameObject* root, std::vector<std::unique_ptr<GameObject>>* container) {
-    std::vector<Component*> all;
-    CollectComponents(root, all);
+// OnDisable for everything still enabled, then OnDestroy for everything that woke. Handles, not
+// pointers: one component's callback may destroy another.
+void Engine::RunGoodbyes(const std::vector<Component*>& components) {
     std::vector<ObjectHandle> handles;
-    for (auto* c : all) {
+    handles.reserve(components.size());
+    for (auto* c : components) {
         c->destroying = true;
         c->gameObject()->destroying = true;
         handles.push_back(c->handle());
@@ -358,6 +359,12 @@ void Engine::TearDown(GameObject* root, std::vector<std::unique_ptr<GameObject>>
         auto* c = static_cast<Component*>(Object::Resolve(h));
         if (c && c->awoken) c->OnDestroy();
     }
+}
+
+void Engine::TearDown(GameObject* root, std::vector<std::unique_ptr<GameObject>>* container) {
+    std::vector<Component*> all;
+    CollectComponents(root, all);
+    RunGoodbyes(all);
     if (!container) return;
     for (auto it = container->begin(); it != container->end(); ++it) {
         if (it->get() == root) {
@@ -394,31 +401,10 @@ void Engine::DestroyNow(Object* object) {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    // Handles: OnDestroy of one root may destroy another.
-    std::vector<ObjectHandle> roots;
-    for (const auto& r : scene.roots)
-        roots.push_back(r->handle());
     std::vector<Component*> all;
-    for (auto h : roots) {
-        if (auto* go = static_cast<GameObject*>(Object::Resolve(h))) CollectComponents(go, all);
-    }
-    std::vector<ObjectHandle> handles;
-    for (auto* c : all) {
-        c->destroying = true;
-        c->gameObject()->destroying = true;
-        handles.push_back(c->handle());
-    }
-    for (auto h : handles) {
-        auto* c = static_cast<Component*>(Object::Resolve(h));
-        if (c && c->enabledNow) {
-            c->enabledNow = false;
-            c->OnDisable();
-        }
-    }
-    for (auto h : handles) {
-        auto* c = static_cast<Component*>(Object::Resolve(h));
-        if (c && c->awoken) c->OnDestroy();
-    }
+    for (const auto& r : scene.roots)
+        CollectComponents(r.get(), all);
+    RunGoodbyes(all);
     scene.roots.clear();
     scene.loaded = false;
 }

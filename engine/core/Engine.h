@@ -151,6 +151,7 @@ private:
     void UnloadScene(Scene& scene);
     void ProcessDestroys();
     void DestroyNow(Object* object);
+    void RunGoodbyes(const std::vector<Component*>& components);
     void TearDown(GameObject* root, std::vector<std::unique_ptr<GameObject>>* container);
     void CompactLists();
     template <class F>

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {

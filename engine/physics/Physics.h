@@ -4,8 +4,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {

@@ -109,10 +109,11 @@ void RenderPipeline::Render(const RenderView& view, std::span<Renderer* const> r
         if (!r || !r->isActiveAndEnabled()) continue;
         GameObject* go = r->gameObject();
         if (!go || (view.cullingMask & (1 << (go->layer() & 31))) == 0) continue;
+        r->PrepareForView(view.worldToView);
         const Mesh* mesh = r->meshToDraw();
         if (!mesh) continue;
         const auto& slots = r->sharedMaterials();
-        const Matrix4x4 objectToWorld = r->transform()->localToWorldMatrix();
+        const Matrix4x4 objectToWorld = r->drawMatrix();
         const int parts = std::min<int>(mesh->subMeshCount(), static_cast<int>(slots.size()));
         for (int i = 0; i < parts; ++i) {
             const Material* m = slots[size_t(i)].get();

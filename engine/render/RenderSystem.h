@@ -11,6 +11,7 @@ class RenderBackend;
 // in every frame's render phase: the frame is cleared, the scene pass draws the views, the
 // overlay pass draws on top, and the frame is finished, so that routines waiting for the end of
 // the frame capture the whole picture. Showing it (Window::Present) is the caller's next step.
+// Destroy it before the engine.
 class RenderSystem {
 public:
     RenderSystem(Engine& engine, RenderBackend& backend);

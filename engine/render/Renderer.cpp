@@ -103,12 +103,15 @@ Bounds Renderer::localBounds() const {
     return mesh ? mesh->bounds() : Bounds();
 }
 
+Matrix4x4 Renderer::drawMatrix() const {
+    Transform* t = transform();
+    return t ? t->localToWorldMatrix() : Matrix4x4::identity();
+}
+
 Bounds Renderer::bounds() const {
     Bounds local = localBounds();
-    Transform* t = transform();
-    if (!t) return local;
     // The box of the transformed box: the centre moves, the extents take the absolute matrix.
-    Matrix4x4 m = t->localToWorldMatrix();
+    Matrix4x4 m = drawMatrix();
     Vector3 center = m.MultiplyPoint3x4(local.center);
     Vector3 e = local.extents;
     Vector3 extents;

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/MaterialPropertyBlock.h"
 
 namespace engine {
@@ -39,8 +40,8 @@ public:
 
     // The world-space box around the mesh as the transform places it.
     Bounds bounds() const;
-    // The box in the object's own space (the mesh's bounds).
-    Bounds localBounds() const;
+    // The box in the space the mesh is drawn in (the mesh's bounds).
+    virtual Bounds localBounds() const;
 
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block; }
     void SetPropertyBlock(const MaterialPropertyBlock& properties) { block = properties; }
@@ -49,6 +50,12 @@ public:
 
     // What is drawn: null draws nothing.
     virtual const Mesh* meshToDraw() const = 0;
+    // Where the mesh's vertices are placed in the world: the transform's matrix, unless the
+    // renderer builds its mesh in world space.
+    virtual Matrix4x4 drawMatrix() const;
+    // Called before a view draws this renderer, with the view's world-to-view matrix, for meshes
+    // that face the viewer.
+    virtual void PrepareForView(const Matrix4x4& worldToView) { (void)worldToView; }
 
     // Every enabled renderer on an active object, in the order they were enabled.
     static std::vector<Renderer*> AllEnabled();

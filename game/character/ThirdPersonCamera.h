@@ -21,6 +21,11 @@ public:
 
     engine::Ref<engine::Transform> target;
     engine::Ref<engine::Transform> pivot;
+    float followDistance = 4.0f;  // metres behind the character
+    float followHeight = 1.2f;    // metres above the target
+
+protected:
+    void LateUpdate() override;
 
 private:
     Mode mode = Mode::ThirdPerson;

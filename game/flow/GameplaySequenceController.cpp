@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -16,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenAnimation.h"
@@ -70,17 +70,10 @@ int CeilSeconds(float seconds) {
 
 }  // namespace
 
-const std::vector<std::string>& GameplaySequenceController::AiNamePool() {
-    static const std::vector<std::string> pool = {"Oliver", "Amelia", "Ethan", "Sophia", "Noah",  "Ava",
-                                                  "Lucas",  "Mia",    "Henry", "Chloe",  "Jack",  "Grace",
-                                                  "Leo",    "Lily",   "James", "Ella",   "Mason", "Ruby"};
-    return pool;
-}
-
 size_t GameplaySequenceController::NameHash::operator()(const std::string& s) const {
     size_t h = 1469598103934665603ull;
     for (char c : s)
-        h = (h ^ static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)))) * 1099511628211ull;
+        h = (h ^ static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c)) * 1099511628211ull;
     return h;
 }
 
@@ -245,17 +238,7 @@ void GameplaySequenceController::CacheActorLists() {
             lobbyActors.push_back(child);
             originalLobbyPositions[child->instanceId()] = child->localPosition();
         }
-        // The player's figure goes first; the others keep their order.
-        for (size_t i = 0; i < lobbyActors.size(); ++i) {
-            if (IsPlayerActor(lobbyActors[i].get())) {
-                if (i > 0) {
-                    auto player = lobbyActors[i];
-                    lobbyActors.erase(lobbyActors.begin() + static_cast<long>(i));
-                    lobbyActors.insert(lobbyActors.begin(), player);
-                }
-                break;
-            }
-        }
+        MovePlayerFirst();
     }
     decisionActors.clear();
     if (decisionCharacters) {
@@ -264,6 +247,19 @@ void GameplaySequenceController::CacheActorLists() {
             if (child == finger.get() || !child->GetComponent<engine::Animator>()) continue;
             decisionActors.push_back(child);
         }
+    }
+}
+
+// The player's figure goes first, so that it owns card 0; the others keep their order.
+void GameplaySequenceController::MovePlayerFirst() {
+    for (size_t i = 0; i < lobbyActors.size(); ++i) {
+        if (!IsPlayerActor(lobbyActors[i].get())) continue;
+        if (i > 0) {
+            auto player = lobbyActors[i];
+            lobbyActors.erase(lobbyActors.begin() + static_cast<long>(i));
+            lobbyActors.insert(lobbyActors.begin(), player);
+        }
+        return;
     }
 }
 
@@ -293,14 +289,17 @@ void GameplaySequenceController::ApplySavedPlayerProfile() {
     if (playerAvatarSprite) {
         if (engine::Image* image = GetAvatarCardImage(0)) image->sprite = playerAvatarSprite;
     }
-    // A player's name is shown as written, never read as markup.
-    const std::string shown = engine::RichText::EscapeMarkup(PlayerProfile::PlayerName());
-    for (auto* list : {&lobbyActors, &decisionActors}) {
-        for (const auto& actor : *list) {
-            if (!IsPlayerActor(actor.get())) continue;
-            if (auto* label = FirstInHierarchy<engine::RichText>(actor.get())) label->SetText(shown);
-            break;
-        }
+    const std::string playerName = PlayerProfile::PlayerName();
+    SetPlayerActorName(lobbyActors, playerName);
+    SetPlayerActorName(decisionActors, playerName);
+}
+
+void GameplaySequenceController::SetPlayerActorName(const std::vector<Ref<Transform>>& actors,
+                                                    std::string_view playerName) {
+    for (const auto& actor : actors) {
+        if (!IsPlayerActor(actor.get())) continue;
+        SetActorDisplayName(actor.get(), playerName);
+        return;
     }
 }
 
@@ -313,7 +312,7 @@ void GameplaySequenceController::Shuffle(std::vector<T>& items) {
 }
 
 void GameplaySequenceController::RandomizeAiProfiles() {
-    std::vector<std::string> names = AiNamePool();
+    std::vector<std::string> names(AiNamePool.begin(), AiNamePool.end());
     Shuffle(names);
     std::vector<std::shared_ptr<engine::Sprite>> candidates;
     for (const auto& sprite : profileAvatarSprites) {
@@ -322,8 +321,10 @@ void GameplaySequenceController::RandomizeAiProfiles() {
         candidates.push_back(sprite);
     }
     Shuffle(candidates);
+    drawnAiNames.assign(lobbyActors.size(), std::string());
     for (size_t i = 1; i < lobbyActors.size(); ++i) {
         const std::string& name = names[(i - 1) % names.size()];
+        drawnAiNames[i] = name;
         Transform* actor = lobbyActors[i].get();
         SetActorDisplayName(actor, name);
         for (const auto& decision : decisionActors) {
@@ -350,7 +351,7 @@ void GameplaySequenceController::NameSupportersAfterRoster() {
         for (size_t i = 1; i < lobbyActors.size(); ++i) {
             Transform* actor = lobbyActors[i].get();
             if (IsPlayerActor(actor) || !ActorsUseSameAiSlot(supporter, actor)) continue;
-            SetActorDisplayName(supporter, GetActorDisplayName(actor));
+            SetActorDisplayName(supporter, drawnAiNames[i]);
             break;
         }
     }
@@ -398,6 +399,7 @@ std::string GameplaySequenceController::GetActorDisplayName(Transform* actor) {
     return actor->gameObject()->name();
 }
 
+// A name is shown as written, never read as markup: a player may call themselves "<b>".
 void GameplaySequenceController::SetActorDisplayName(Transform* actor, std::string_view name) {
     if (!actor) return;
     if (auto* label = FirstInHierarchy<engine::RichText>(actor))
@@ -439,24 +441,25 @@ void GameplaySequenceController::ApplyLobbyPose(Transform* actor) {
     auto it = originalLobbyPositions.find(actor->instanceId());
     if (it != originalLobbyPositions.end()) actor->SetLocalPosition(it->second);
     int frame = StandingLobbyPoseFrames[engine::Random::Range(0, 2)];
-    std::shared_ptr<engine::AnimationClip> clip;
-    if (animator->runtimeAnimatorController) {
-        for (const auto& c : animator->runtimeAnimatorController->animationClips()) {
-            if (c && Names::ContainsIgnoreCase(c->name, "Take 001")) {
-                clip = c;
-                break;
-            }
-        }
-    }
+    std::shared_ptr<engine::AnimationClip> clip = FindTake001Clip(*animator);
     float frameRate = clip ? std::max(1.0f, clip->frameRate) : 30.0f;
     float length = clip ? std::max(0.001f, clip->length) : 1.0f;
     animator->applyRootMotion = false;
     animator->cullingMode = engine::AnimatorCullingMode::AlwaysAnimate;
     animator->speed = 1.0f;
-    animator->Play(engine::Animator::StringToHash(LobbyPoseState), 0,
+    animator->Play(LobbyPoseStateHash, 0,
                    engine::Mathf::Clamp01(static_cast<float>(frame) / frameRate / length));
     animator->Update(0.0f);
     animator->speed = 0.0f;
+}
+
+std::shared_ptr<engine::AnimationClip> GameplaySequenceController::FindTake001Clip(
+    const engine::Animator& animator) {
+    if (!animator.runtimeAnimatorController) return nullptr;
+    for (const auto& clip : animator.runtimeAnimatorController->animationClips()) {
+        if (clip && Names::ContainsIgnoreCase(clip->name, "Take 001")) return clip;
+    }
+    return nullptr;
 }
 
 void GameplaySequenceController::SetAvatarImagesActive(bool active) {
@@ -633,7 +636,15 @@ engine::Vector3 GameplaySequenceController::GetWaitingPosition() const {
 void GameplaySequenceController::Teleport(GameObject* actor, const Vector3& position,
                                           const engine::Quaternion& rotation) {
     if (!actor) return;
-    actor->transform()->SetPositionAndRotation(position, rotation);
+    // An enabled character controller would push the body back out; switch it off for the move.
+    auto* controller = actor->GetComponent<engine::CharacterController>();
+    if (controller && controller->enabled) {
+        controller->enabled = false;
+        actor->transform()->SetPositionAndRotation(position, rotation);
+        controller->enabled = true;
+    } else {
+        actor->transform()->SetPositionAndRotation(position, rotation);
+    }
 }
 
 void GameplaySequenceController::SetTimerText(const std::string& text) {
@@ -755,6 +766,13 @@ void GameplaySequenceController::ActivateRandomSupporters(int count) {
         }
     }
     Shuffle(candidates);
+    // An AI hunter's own slot is not also played by a hider while others are free: that hider would
+    // carry the hunter's name and own no header card.
+    if (selectedHunterActor && !IsPlayerActor(selectedHunterActor.get())) {
+        std::stable_partition(candidates.begin(), candidates.end(), [this](const Ref<GameObject>& candidate) {
+            return !ActorsUseSameAiSlot(candidate->transform(), selectedHunterActor.get());
+        });
+    }
     for (size_t i = 0; i < candidates.size() && static_cast<int>(i) < count; ++i) {
         GameObject* supporter = candidates[i].get();
         supporter->SetActive(true);

@@ -1,18 +1,20 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
-class Animator;
+class AnimationClip;
 class Button;
 class Camera;
 class Image;
@@ -46,9 +48,13 @@ public:
         Complete = 5
     };
 
-    static const std::vector<std::string>& AiNamePool();
+    // Display names of the AI actors, drawn without repeats for each match.
+    static constexpr std::array<std::string_view, 18> AiNamePool = {
+        "Oliver", "Amelia", "Ethan", "Sophia", "Noah", "Ava",   "Lucas", "Mia",   "Henry",
+        "Chloe",  "Jack",   "Grace", "Leo",    "Lily", "James", "Ella",  "Mason", "Ruby"};
+    // The two frames of the lobby's standing pose.
     static constexpr int StandingLobbyPoseFrames[2] = {0, 6};
-    static constexpr std::string_view LobbyPoseState = "Base Layer.Take 001";
+    static constexpr int LobbyPoseStateHash = engine::Animator::StringToHash("Base Layer.Take 001");
 
     SequenceState CurrentState() const { return currentState; }
     bool LocalPlayerIsHunter() const { return localPlayerIsHunter; }
@@ -91,6 +97,11 @@ public:
     float waitingPlayerHeightOffset = 0.64f;  // metres
     float fadeDuration = 0.45f;               // real seconds
 
+    // Scene lookups by trimmed name without regard to case: the cached first object of the scene
+    // under a name, and the first match depth-first below a root (the root itself first).
+    engine::GameObject* FindSceneObject(std::string_view objectName) const;
+    static engine::Transform* FindDescendant(engine::Transform* root, std::string_view objectName);
+
     // Read by tests and tools.
     const std::vector<engine::Ref<engine::Transform>>& LobbyActors() const { return lobbyActors; }
     const std::vector<engine::Ref<engine::Transform>>& LobbyRevealOrder() const { return lobbyRevealOrder; }
@@ -113,15 +124,16 @@ private:
     void CacheSceneObjectsByName();
     void ResolveSceneReferences();
     void CacheActorLists();
+    void MovePlayerFirst();
     void CacheAvatarCards();
     void ApplySavedPlayerProfile();
+    static void SetPlayerActorName(const std::vector<engine::Ref<engine::Transform>>& actors,
+                                   std::string_view playerName);
     void RandomizeAiProfiles();
     void NameSupportersAfterRoster();
     void PrepareRandomLobbyRevealOrder();
     void CreateFadeOverlay();
     bool ValidateSceneReferences() const;
-    engine::GameObject* FindSceneObject(std::string_view objectName) const;
-    static engine::Transform* FindDescendant(engine::Transform* root, std::string_view objectName);
     static void SetIfPresent(engine::GameObject* target, bool active);
     void SetMainCanvasViews(const std::vector<engine::GameObject*>& visibleObjects);
     static bool IsPlayerActor(const engine::Transform* actor);
@@ -135,6 +147,7 @@ private:
     void SetCard(engine::GameObject* card, engine::Transform* actor);
     void ConfigureHeader(engine::Transform* selectedHunter);
     void ApplyLobbyPose(engine::Transform* actor);
+    static std::shared_ptr<engine::AnimationClip> FindTake001Clip(const engine::Animator& animator);
     void SetAvatarForActorActive(const engine::Transform* actor, bool active);
     void SetAvatarImagesActive(bool active);
     template <class T>
@@ -231,6 +244,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> avatarCards;
     std::vector<engine::Ref<engine::GameObject>> hiderCards;
     std::shared_ptr<engine::Sprite> playerAvatarSprite;
+    std::vector<std::string> drawnAiNames;  // the name drawn for lobby actor i (none for index 0)
     engine::Vector3 playerHunterZonePosition;
     engine::Quaternion playerHunterZoneRotation;
 

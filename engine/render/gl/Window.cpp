@@ -2,13 +2,15 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <set>
+
+#include "engine/input/Input.h"
 #include "engine/render/gl/GLBackend.h"
 
 namespace engine {
 
 namespace {
-
-int sdlUsers = 0;
 
 // Window points to drawable pixels, origin moved to the bottom-left.
 Vector2 ToDrawable(SDL_Window* window, int x, int y) {
@@ -20,15 +22,64 @@ Vector2 ToDrawable(SDL_Window* window, int x, int y) {
     return {float(x) * sx, float(dh) - float(y) * sy};
 }
 
+// -1 for the buttons the engine has no name for (the side buttons).
 int ButtonIndex(Uint8 button) {
     switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
         case SDL_BUTTON_RIGHT:
             return 1;
         case SDL_BUTTON_MIDDLE:
             return 2;
         default:
-            return 0;
+            return -1;
     }
+}
+
+KeyCode ToKeyCode(int key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    switch (key) {
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        default:
+            return KeyCode::None;
+    }
+}
+
+// What the window has pressed and not released, so that leaving the window releases it all.
+struct Held {
+    std::set<KeyCode> keys;
+    bool buttons[3] = {false, false, false};
+};
+Held& HeldNow() {
+    static Held held;
+    return held;
 }
 
 }  // namespace
@@ -39,7 +90,20 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
         error = std::string("SDL could not start its video: ") + SDL_GetError();
         return nullptr;
     }
-    ++sdlUsers;
+    // With no display SDL falls back to drivers that show nothing; a window there is only
+    // wanted when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* fromEnvironment = std::getenv("SDL_VIDEODRIVER");
+    const bool named = !options.videoDriver.empty() || (fromEnvironment && *fromEnvironment);
+    if (!named && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+        error = "there is no display (SDL has only its \"" + driver + "\" video driver)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Load the GL library once more than SDL does itself, so closing the last window does not
+    // unload the driver either.
+    static bool libraryPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)libraryPinned;
     std::unique_ptr<Window> made(new Window());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -55,7 +119,7 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {
         error = std::string("SDL could not open the window: ") + SDL_GetError();
-        return nullptr;  // the destructor shuts SDL's video down again
+        return nullptr;
     }
     made->window = window;
     SDL_GLContext context = SDL_GL_CreateContext(window);
@@ -73,7 +137,8 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
 Window::~Window() {
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(static_cast<SDL_Window*>(window));
-    if (--sdlUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video and its GL library stay loaded for the rest of the process: unloading them
+    // unloads the GL driver, which keeps state from its contexts until the process ends.
 }
 
 bool Window::MakeCurrent() {
@@ -92,8 +157,17 @@ int Window::drawableHeight() const {
     return h;
 }
 
+void Window::ApplyCursor() {
+    const bool lock = Input::cursorLocked();
+    if (lock != (SDL_GetRelativeMouseMode() == SDL_TRUE))
+        SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+    const int show = Input::cursorVisible() && !lock ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != show) SDL_ShowCursor(show);
+}
+
 void Window::PollEvents(const std::function<void(const WindowEvent&)>& handle) {
     auto* w = static_cast<SDL_Window*>(window);
+    ApplyCursor();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         WindowEvent out;
@@ -136,10 +210,20 @@ void Window::PollEvents(const std::function<void(const WindowEvent&)>& handle) {
                 break;
             case SDL_MOUSEMOTION:
                 out.type = WindowEvent::Type::MouseMove;
-                out.position = ToDrawable(w, e.motion.x, e.motion.y);
+                if (SDL_GetRelativeMouseMode()) {
+                    // A locked cursor stays put; the pointer moves by the motion alone.
+                    Vector2 origin = ToDrawable(w, 0, 0);
+                    Vector2 step = ToDrawable(w, e.motion.xrel, e.motion.yrel) - origin;
+                    lockedMouse += step;
+                    out.position = lockedMouse;
+                } else {
+                    out.position = ToDrawable(w, e.motion.x, e.motion.y);
+                    lockedMouse = out.position;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (ButtonIndex(e.button.button) < 0) continue;
                 out.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::MouseButtonDown
                                                          : WindowEvent::Type::MouseButtonUp;
                 out.button = ButtonIndex(e.button.button);
@@ -168,9 +252,58 @@ void Window::Present(GLBackend& backend) {
 }
 
 void Window::FeedInput(const WindowEvent& event) {
-    // The input module (engine/input) is still being written; its Feed* calls take these events
-    // here once it lands, so that every window's events reach the engine the same way.
-    (void)event;
+    switch (event.type) {
+        case WindowEvent::Type::KeyDown:
+        case WindowEvent::Type::KeyUp:
+            // A held key repeats as more downs; the engine's keys only change state.
+            if (event.repeat) return;
+            if (KeyCode k = ToKeyCode(event.key); k != KeyCode::None) {
+                const bool down = event.type == WindowEvent::Type::KeyDown;
+                if (down) {
+                    HeldNow().keys.insert(k);
+                } else {
+                    HeldNow().keys.erase(k);
+                }
+                Input::FeedKey(k, down);
+            }
+            break;
+        case WindowEvent::Type::MouseMove:
+            Input::FeedMousePosition(event.position);
+            break;
+        case WindowEvent::Type::MouseButtonDown:
+        case WindowEvent::Type::MouseButtonUp:
+            Input::FeedMousePosition(event.position);
+            if (event.button >= 0 && event.button < 3) {
+                const bool down = event.type == WindowEvent::Type::MouseButtonDown;
+                HeldNow().buttons[event.button] = down;
+                Input::FeedMouseButton(event.button, down);
+            }
+            break;
+        case WindowEvent::Type::MouseWheel:
+            Input::FeedScroll(event.scroll);
+            break;
+        case WindowEvent::Type::Text:
+            Input::FeedText(event.text);
+            break;
+        case WindowEvent::Type::FocusLost:
+        case WindowEvent::Type::Minimized:
+            // Keys and buttons released while the window is away would stay held otherwise.
+            ReleaseHeld();
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::ReleaseHeld() {
+    Held& held = HeldNow();
+    for (KeyCode k : held.keys)
+        Input::FeedKey(k, false);
+    held.keys.clear();
+    for (int b = 0; b < 3; ++b) {
+        if (held.buttons[b]) Input::FeedMouseButton(b, false);
+        held.buttons[b] = false;
+    }
 }
 
 }  // namespace engine

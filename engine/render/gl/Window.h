@@ -55,7 +55,9 @@ public:
         std::string videoDriver;
     };
 
-    // Null (and the reason in `error`) when SDL, the window or its context cannot be made.
+    // Null (and the reason in `error`) when SDL, the window or its context cannot be made, or
+    // when there is no display to show it on (SDL's offscreen and dummy drivers count only when
+    // asked for by name, here or in SDL_VIDEODRIVER).
     static std::unique_ptr<Window> Create(const Options& options, std::string& error);
     ~Window();
     Window(const Window&) = delete;
@@ -70,13 +72,20 @@ public:
     // Shows the backend's finished frame (sized to the drawable area) and swaps buffers.
     void Present(GLBackend& backend);
 
-    // Where window events feed the engine's input state: keys, the mouse (position, buttons,
-    // wheel) and typed text go to the input module's Input::FeedKey, FeedMousePosition,
-    // FeedMouseButton, FeedScroll and FeedText.
+    // Where window events feed the engine's input state: keys (SDL key codes mapped to KeyCode;
+    // repeats dropped), the mouse (position, buttons, wheel) and typed text go to Input::FeedKey,
+    // FeedMousePosition, FeedMouseButton, FeedScroll and FeedText. Losing focus or being minimised
+    // releases whatever it had pressed. The mouse stays a mouse: it becomes finger 0 only when
+    // the input module is told so (Input::SetMouseActsAsTouch, for a run that emulates a phone).
     static void FeedInput(const WindowEvent& event);
 
 private:
     Window() = default;
+    static void ReleaseHeld();
+    // Follows the input module's cursor lock (relative motion, the cursor hidden) and visibility.
+    void ApplyCursor();
+
+    Vector2 lockedMouse;      // where the pointer is while the cursor is locked
     void* window = nullptr;   // SDL_Window
     void* context = nullptr;  // SDL_GLContext
 };

@@ -1,0 +1,113 @@
+// Whole matches played by the built game, headless and without input, on both sides, checked
+// from the trace it writes.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct MatchRun {
+    int status;
+    std::vector<nlohmann::json> trace;
+};
+
+MatchRun RunMatch(const std::string& args) {
+    char pattern[] = "/tmp/plexo-match-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    std::string dir = made ? made : "/tmp";
+    std::string tracePath = dir + "/trace.jsonl";
+    std::string cmd = std::string(PLEXO_APP_PATH) + " --headless --scene GamePlay --data-dir " + dir +
+                      "/data --trace " + tracePath + " " + args + " >/dev/null 2>" + dir + "/stderr.txt";
+    int raw = std::system(cmd.c_str());
+    MatchRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}};
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);)
+        run.trace.push_back(nlohmann::json::parse(line));
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+using Shown = std::pair<std::string, std::string>;  // the label's object, its text
+
+// The lobby countdown from its authored "Starting in 12s" down to "Starting in 0s".
+std::vector<Shown> LobbyCountdown() {
+    std::vector<Shown> out;
+    for (int s = 12; s >= 0; --s)
+        out.emplace_back("Time Left", fmt::format("Starting in {0}s", s));
+    return out;
+}
+
+// The first of `expected` that the run's label texts do not show, in order; empty when all are.
+std::string FirstMissing(const MatchRun& run, const std::vector<Shown>& expected) {
+    size_t next = 0;
+    for (const auto& e : run.trace) {
+        if (next == expected.size()) break;
+        if (e["ev"] == "text" && e["obj"] == expected[next].first && e["text"] == expected[next].second)
+            ++next;
+    }
+    return next == expected.size() ? std::string() : expected[next].first + ": " + expected[next].second;
+}
+
+void ExpectACleanRun(const MatchRun& run) {
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.back()["ev"], "quit");
+    std::vector<std::string> scenes;
+    for (const auto& e : run.trace) {
+        if (e["ev"] == "scene") scenes.push_back(e["name"]);
+        if (e["ev"] == "log") {
+            EXPECT_NE(e["level"], "error") << e["msg"];
+        }
+    }
+    EXPECT_EQ(scenes, std::vector<std::string>{"GamePlay"}) << "nothing leaves the scene by itself";
+}
+
+}  // namespace
+
+TEST(MatchRun, TheHiderSideHidesMeetsTheHunterAndWinsWhenTheClockRunsOut) {
+    MatchRun run = RunMatch("--seconds 210");
+    ASSERT_EQ(run.status, 0);
+    ExpectACleanRun(run);
+    std::vector<Shown> expected = LobbyCountdown();
+    for (Shown s : {Shown{"Message Text", "Hunter is coming in 60! Hide"},
+                    Shown{"Timer Target Text", "Hide (1:00)"}, Shown{"Timer Target Text", "Hide (0:00)"},
+                    Shown{"Message Text", "Hunter is Here !"}, Shown{"Timer Target Text", "02:00"},
+                    Shown{"Timer Target Text", "00:01"}, Shown{"Timer Target Text", "VICTORY"},
+                    Shown{"Message Text", "Game ended"}, Shown{"Result Text", "Hiders Won!"}})
+        expected.push_back(s);
+    EXPECT_EQ(FirstMissing(run, expected), "");
+}
+
+TEST(MatchRun, TheHunterSideWaitsHuntsAndLosesWhenTheClockRunsOut) {
+    MatchRun run = RunMatch("--pref-int PlayerProfile.Mode=1 --seconds 160");
+    ASSERT_EQ(run.status, 0);
+    ExpectACleanRun(run);
+    std::vector<Shown> expected = LobbyCountdown();
+    for (Shown s : {Shown{"Message Text", "Wait till Opponents hide"},
+                    Shown{"Timer Target Text", "Hunting starts in 10s"},
+                    Shown{"Timer Target Text", "Hunting starts in 1s"},
+                    Shown{"Message Text", "Start hunting"}, Shown{"Timer Target Text", "02:00"},
+                    Shown{"Timer Target Text", "00:01"}, Shown{"Timer Target Text", "DEFEAT"},
+                    Shown{"Message Text", "Game ended"}, Shown{"Result Text", "Hiders Won!"}})
+        expected.push_back(s);
+    EXPECT_EQ(FirstMissing(run, expected), "");
+    for (const auto& e : run.trace) {
+        if (e["ev"] == "active" && e["obj"] == "Hunter AI") {
+            EXPECT_FALSE(e["on"].get<bool>()) << "the AI hunter stays away";
+        }
+    }
+}
+
+TEST(MatchRun, TheSameSeedPlaysTheSameMatch) {
+    MatchRun a = RunMatch("--seconds 30 --seed 4");
+    MatchRun b = RunMatch("--seconds 30 --seed 4");
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(a.trace, b.trace);
+}

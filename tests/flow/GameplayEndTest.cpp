@@ -1,0 +1,375 @@
+// Knock-downs, the End Game panel, the end of the match and the final screen, on the real
+// "GamePlay" scene with short timings.
+#include <gtest/gtest.h>
+
+#include "engine/core/Lifetime.h"
+#include "game/ai/HunterProjectile.h"
+#include "game/frontend/ReviewManagerScript.h"
+#include "tests/flow/MatchTestSupport.h"
+#include "tests/support/TraceRecorder.h"
+
+using namespace match_test;
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+const Color kRed(1, 0, 0, 1);
+
+std::string CardText(GameObject* card) {
+    return card->GetComponentInChildren<engine::Text>(true)->text();
+}
+Color CardColor(GameObject* card) {
+    return card->GetComponent<engine::Image>()->color();
+}
+
+GameObject* Figure(const char* set, const char* name) {
+    return Obj(set)->transform()->Find(name)->gameObject();
+}
+
+// The picture on the lobby card of a figure's AI slot ("Hands", "Sit", "Stand").
+std::shared_ptr<engine::Sprite> LobbyPicture(const std::string& slot) {
+    auto* card = Obj("Card " + slot);
+    return GameplaySequenceController::FindDescendant(card->transform(), "Avatar")
+        ->GetComponent<engine::Image>()
+        ->sprite;
+}
+
+std::shared_ptr<engine::Sprite> StoredAvatar() {
+    return content::AvatarSprites()[static_cast<size_t>(PlayerProfile::AvatarIndex())];
+}
+
+int Count(const TraceRecorder& trace, const std::string& ev, const std::string& field,
+          const std::string& value) {
+    int n = 0;
+    for (const auto& e : trace.Events(ev))
+        n += e.contains(field) && e[field] == value;
+    return n;
+}
+
+GameplaySequenceController* StartMatch(TestWorld& world, PlayerProfile::GameMode side, float clock = 10) {
+    PlayerProfile::SetSelectedMode(side);
+    auto* c = LoadGamePlay(world, [clock](GameplaySequenceController& g) {
+        QuickMatch(g);
+        g.matchDuration = clock;
+    });
+    EXPECT_TRUE(StepUntil(
+        world, [&] { return c->CurrentState() == State::Match; }, 10));
+    return c;
+}
+
+}  // namespace
+
+TEST(GameplayKnockDown, SupportersCarryTheNamesOfTheirRosterSlots) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        GameHooks hooks;
+        TestWorld world(kFrame, seed);
+        LoadGamePlay(world);
+        for (const char* slot : {"Hands", "Sit", "Stand"}) {
+            const std::string name =
+                Shown(Figure("Lobby Characters", (std::string("Robot ") + slot).c_str()));
+            EXPECT_EQ(Shown(Figure("Decision Characters", (std::string("Decision ") + slot).c_str())), name);
+            EXPECT_EQ(Shown(Figure("Hider Supporters", (std::string("Hider ") + slot).c_str())), name)
+                << slot;
+        }
+    }
+}
+
+TEST(GameplayKnockDown, ACaughtAiHiderIsAnnouncedAndItsHeaderCardTurnsRed) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        GameHooks hooks;
+        TestWorld world(kFrame, seed);
+        auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 60);
+        const auto cards = c->HiderCards();
+        int inPlay = HiderTarget::RemainingActiveCount();
+        for (const auto& supporter : c->ActiveSupporters()) {
+            const std::string name = Shown(supporter.get());
+            supporter->GetComponent<HiderTarget>()->Catch();
+            EXPECT_EQ(HiderTarget::RemainingActiveCount(), --inPlay);
+            EXPECT_TRUE(Obj("Message Text")->activeSelf());
+            EXPECT_EQ(Shown(Obj("Message Text")), name + " is Down");
+            // The supporter of the hunter's own slot has no hider card; every other one has its own.
+            bool carded = false;
+            for (const auto& card : cards) {
+                const bool mine = CardText(card.get()) == name;
+                carded |= mine;
+                if (mine) {
+                    EXPECT_EQ(CardColor(card.get()), kRed) << name;
+                }
+            }
+            EXPECT_EQ(carded, supporter->name() != "Hider Hands") << supporter->name();
+        }
+        EXPECT_EQ(CardColor(cards[0].get()), Color::white()) << "the player's card stays";
+        EXPECT_FALSE(Obj("End Game")->activeSelf());
+    }
+}
+
+TEST(GameplayKnockDown, AnAiHiderKnownToNoCardReddensTheCardOfItsSlotAndNeverThePlayers) {
+    struct Case {
+        const char* supporter;
+        size_t card;
+    };
+    // Hider side: the hunter is the "Hands" figure; the cards are the player, "Sit" and "Stand".
+    for (auto k : {Case{"Hider Stand", 2}, Case{"Hider Sit", 1}}) {
+        GameHooks hooks;
+        TestWorld world;
+        auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 60);
+        auto* hider = Figure("Hider Supporters", k.supporter);
+        hider->GetComponentInChildren<engine::RichText>(true)->SetText("Nobody");
+        hider->GetComponent<HiderTarget>()->Catch();
+        EXPECT_EQ(Shown(Obj("Message Text")), "Nobody is Down");
+        const auto& cards = c->HiderCards();
+        for (size_t i = 0; i < cards.size(); ++i)
+            EXPECT_EQ(CardColor(cards[i].get()), i == k.card ? kRed : Color::white())
+                << k.supporter << " card " << i;
+    }
+}
+
+TEST(GameplayKnockDown, TheCaughtPlayerHiderGetsTheEndGamePanelWhoseButtonsEndTheMatchAtOnce) {
+    GameHooks hooks;
+    TraceRecorder trace;
+    TestWorld world;
+    PlayerProfile::SetPlayerName("Sam");
+    auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 60);
+    c->FinishCaughtPlayerMatch();
+    EXPECT_EQ(c->CurrentState(), State::Match) << "nothing while the player hider is free";
+    EXPECT_TRUE(Obj("Emotes button")->activeSelf());
+    trace.Clear();
+
+    Comp<HiderTarget>("Player Hider")->Catch();
+    EXPECT_EQ(Shown(Obj("Message Text")), "Sam is Down");
+    EXPECT_TRUE(Obj("End Game")->activeSelf());
+    EXPECT_EQ(Count(trace, "sound", "clip", "panelOpen"), 1);
+    EXPECT_EQ(CardColor(c->HiderCards()[0].get()), kRed);
+    EXPECT_EQ(CardColor(c->HiderCards()[1].get()), Color::white());
+    world.Step();
+    EXPECT_FALSE(Obj("Emotes button")->activeSelf()) << "within one frame of the catch";
+
+    Comp<engine::Button>("End Match Button")->onClick.Invoke();
+    EXPECT_EQ(c->CurrentState(), State::Complete);
+    EXPECT_FALSE(Obj("End Game")->activeSelf());
+    EXPECT_EQ(TimerText(), "DEFEAT");
+    EXPECT_EQ(Shown(Obj("Message Text")), "Game ended");
+    EXPECT_FALSE(c->CanShowCommercialBreak());
+    world.Advance(3 + 0.05f + 3 * kFrame);
+    EXPECT_EQ(Shown(Obj("Result Text")), "Hunters Won!");
+}
+
+TEST(GameplayKnockDown, TheEndGamePanelIgnoresThePlayerHunter) {
+    GameHooks hooks;
+    TestWorld world;
+    auto* c = StartMatch(world, PlayerProfile::GameMode::Hunter, 60);
+    Comp<HiderTarget>("Player Hider")->Catch();  // not in play on this side
+    c->FinishCaughtPlayerMatch();
+    EXPECT_EQ(c->CurrentState(), State::Match);
+}
+
+TEST(GameplayEnd, TheEndRunsOnceAndTheClockNoLongerWritesTheHeader) {
+    GameHooks hooks;
+    TraceRecorder trace;
+    TestWorld world;
+    auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 10);
+    Comp<HiderTarget>("Player Hider")->Catch();
+    trace.Clear();
+    auto* button = Comp<engine::Button>("End Match Button");
+    button->onClick.Invoke();
+    button->onClick.Invoke();
+    c->StartRoutine(c->EndMatch(true, false));
+    ASSERT_EQ(TimerText(), "DEFEAT");
+    // The clock goes on to its own end, which finds the end already running.
+    world.Advance(12);
+    EXPECT_EQ(Count(trace, "text", "text", "Game ended"), 1);
+    EXPECT_EQ(Count(trace, "text", "obj", "Result Text"), 1);
+    EXPECT_EQ(Count(trace, "text", "obj", "Timer Target Text"), 1) << "only DEFEAT";
+    EXPECT_EQ(TimerText(), "DEFEAT");
+    EXPECT_EQ(Shown(Obj("Result Text")), "Hunters Won!");
+    EXPECT_EQ(Obj("Avatar Holder")->transform()->childCount(), 1);
+    EXPECT_EQ(Comp<ReviewManagerScript>("FinalScreen")->GamesFinishedThisRun(), 1);
+    std::vector<bool> finalScreen;
+    for (const auto& e : trace.Events("active"))
+        if (e["obj"] == "FinalScreen") finalScreen.push_back(e["on"]);
+    EXPECT_EQ(finalScreen, std::vector<bool>{true});
+}
+
+TEST(GameplayEnd, KnockDownsOnceTheEndHasStartedChangeNothing) {
+    GameHooks hooks;
+    TestWorld world;
+    auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 10);
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return c->CurrentState() == State::Complete; }, 11));
+    const std::string message = Shown(Obj("Message Text"));
+    for (const auto& s : c->ActiveSupporters())
+        s->GetComponent<HiderTarget>()->Catch();
+    Comp<HiderTarget>("Player Hider")->Catch();
+    EXPECT_EQ(Shown(Obj("Message Text")), message);
+    EXPECT_EQ(message, "Game ended");
+    EXPECT_FALSE(Obj("End Game")->activeSelf());
+    for (const auto& card : c->HiderCards())
+        EXPECT_EQ(CardColor(card.get()), Color::white());
+}
+
+TEST(GameplayEnd, TheEndStopsTheHuntersClearsTheControlsAndRemovesShotsInFlight) {
+    GameHooks hooks;
+    TestWorld world;
+    auto* c = StartMatch(world, PlayerProfile::GameMode::Hunter, 60);
+    engine::Ref<GameObject> flying = GameObject::Create("Hunter Bullet");
+    flying->AddComponent<HunterProjectile>();
+    engine::Ref<GameObject> parked = GameObject::Create("Parked Bullet");
+    parked->AddComponent<HunterProjectile>();
+    parked->SetActive(false);
+    ASSERT_TRUE(Obj("Hint Button")->activeSelf());
+    for (const auto& s : c->ActiveSupporters())
+        s->GetComponent<HiderTarget>()->Catch();
+    world.Step();
+    EXPECT_EQ(c->CurrentState(), State::Complete);
+    world.Step();
+    EXPECT_FALSE(flying);
+    EXPECT_FALSE(parked);
+    EXPECT_EQ(TimerText(), "VICTORY");
+    EXPECT_FALSE(Comp<PlayerHunterController>("Player Hunter")->IsCombatEnabled());
+    for (const char* hidden : {"Shoot Button", "Shoot Button Right", "Shoot Curser", "Hint Button",
+                               "Indicator Limit", engine::VirtualInput::kPanelName})
+        EXPECT_FALSE(Obj(hidden)->activeSelf()) << hidden;
+}
+
+TEST(GameplayFinalScreen, ShowsTheWinningSideAndTheWinnersCards) {
+    struct Case {
+        const char* what;
+        PlayerProfile::GameMode side;
+        std::function<void(GameplaySequenceController&)> play;  // until the end has started
+        const char* header;
+        const char* result;
+        std::vector<std::string> winners;  // "Player" or an AI slot
+    };
+    auto clockOut = [](GameplaySequenceController&) {};
+    auto catchAll = [](GameplaySequenceController& c) {
+        for (const auto& s : c.ActiveSupporters())
+            s->GetComponent<HiderTarget>()->Catch();
+    };
+    auto catchOneAi = [](GameplaySequenceController& c) {
+        c.ActiveSupporters()[0]->GetComponent<HiderTarget>()->Catch();
+    };
+    auto endGame = [](GameplaySequenceController&) {
+        Comp<HiderTarget>("Player Hider")->Catch();
+        Comp<engine::Button>("End Match Button")->onClick.Invoke();
+    };
+    const std::vector<Case> cases = {
+        {"hider side, clock out",
+         PlayerProfile::GameMode::Hider,
+         catchOneAi,
+         "VICTORY",
+         "Hiders Won!",
+         {"Player", "Sit", "Stand"}},
+        {"hider side, End Game",
+         PlayerProfile::GameMode::Hider,
+         endGame,
+         "DEFEAT",
+         "Hunters Won!",
+         {"Hands"}},
+        {"hunter side, all caught",
+         PlayerProfile::GameMode::Hunter,
+         catchAll,
+         "VICTORY",
+         "Hunters Won!",
+         {"Player"}},
+        {"hunter side, clock out",
+         PlayerProfile::GameMode::Hunter,
+         clockOut,
+         "DEFEAT",
+         "Hiders Won!",
+         {"Hands", "Sit", "Stand"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        GameHooks hooks;
+        TraceRecorder trace;
+        TestWorld world;
+        PlayerProfile::SetPlayerName("Alex");
+        auto* c = StartMatch(world, k.side, 10);
+        k.play(*c);
+        ASSERT_TRUE(StepUntil(
+            world, [&] { return c->CurrentState() == State::Complete; }, 11));
+        EXPECT_EQ(TimerText(), k.header);
+        ASSERT_TRUE(StepUntil(
+            world, [] { return Obj("FinalScreen")->activeSelf(); }, 3 + 0.05f + 3 * kFrame));
+        EXPECT_EQ(Shown(Obj("Result Text")), k.result);
+
+        auto* holder = Obj("Avatar Holder")->transform();
+        ASSERT_EQ(holder->childCount(), static_cast<int>(k.winners.size()));
+        for (int i = 0; i < holder->childCount(); ++i) {
+            GameObject* card = holder->GetChild(i)->gameObject();
+            EXPECT_EQ(card->name(),
+                      i == 0 ? std::string("Avatartarget") : "Avatartarget " + std::to_string(i + 1));
+            EXPECT_TRUE(card->activeSelf());
+            const std::string& w = k.winners[static_cast<size_t>(i)];
+            auto* name =
+                GameplaySequenceController::FindDescendant(card->transform(), "Avatar Name")->gameObject();
+            if (w == "Player") {
+                EXPECT_EQ(Shown(name), "Alex");
+                EXPECT_EQ(card->GetComponent<engine::Image>()->sprite, StoredAvatar());
+            } else {
+                EXPECT_EQ(Shown(name), Shown(Figure("Decision Characters", ("Decision " + w).c_str()))) << w;
+                EXPECT_EQ(card->GetComponent<engine::Image>()->sprite, LobbyPicture(w)) << w;
+            }
+        }
+        // The final screen alone, with its sound and the rate-us notification; then the fade lifts.
+        auto* canvas = Obj("Match Canvas")->transform();
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            GameObject* child = canvas->GetChild(i)->gameObject();
+            if (child->name() == "Gameplay Fade" || child->name() == "Message Text") continue;
+            EXPECT_EQ(child->activeSelf(), child->name() == "FinalScreen") << child->name();
+        }
+        EXPECT_FALSE(Obj("Message Text")->activeSelf());
+        EXPECT_EQ(Comp<ReviewManagerScript>("FinalScreen")->GamesFinishedThisRun(), 1);
+        EXPECT_GE(Count(trace, "sound", "clip", "panelOpen"), 1);
+        EXPECT_EQ(c->FadeImage()->color().a, 1.0f);
+        world.Advance(0.25f + 0.05f + 3 * kFrame);
+        EXPECT_EQ(c->FadeImage()->color().a, 0.0f);
+        EXPECT_FALSE(c->FadeImage()->raycastTarget);
+    }
+}
+
+TEST(GameplayFinalScreen, APlayersNameWithMarkupShowsAsWrittenEverywhere) {
+    const std::string name = "<b>Zoe</b> <color=red>x</color> <size=5><noparse>";
+    for (auto side : {PlayerProfile::GameMode::Hider, PlayerProfile::GameMode::Hunter}) {
+        GameHooks hooks;
+        TestWorld world;
+        PlayerProfile::SetPlayerName(name);
+        auto* c = StartMatch(world, side, 10);
+        EXPECT_EQ(Shown(Figure("Lobby Characters", "Player")), name);
+        EXPECT_EQ(Shown(Figure("Decision Characters", "Player")), name);
+        if (side == PlayerProfile::GameMode::Hunter) {
+            EXPECT_EQ(Comp<engine::Text>("Hunter Name")->text(), name);
+            for (const auto& s : c->ActiveSupporters())
+                s->GetComponent<HiderTarget>()->Catch();
+        } else {
+            EXPECT_EQ(CardText(c->HiderCards()[0].get()), name);
+            Comp<HiderTarget>("Player Hider")->Catch();
+            EXPECT_EQ(Shown(Obj("Message Text")), name + " is Down");
+            EXPECT_EQ(CardColor(c->HiderCards()[0].get()), kRed);
+        }
+        // The player wins either way: the hunters by catching all, the hiders by the clock.
+        ASSERT_TRUE(StepUntil(
+            world, [] { return Obj("FinalScreen")->activeSelf(); }, 15));
+        auto* card = Obj("Avatar Holder")->transform()->GetChild(0);
+        EXPECT_EQ(Shown(GameplaySequenceController::FindDescendant(card, "Avatar Name")->gameObject()), name);
+        EXPECT_EQ(TimerText(), "VICTORY");
+    }
+}
+
+TEST(GameplaySupporters, OnTheHiderSideNoHiderPlaysTheAiHuntersSlot) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        GameHooks hooks;
+        TestWorld world(kFrame, seed);
+        auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 60);
+        ASSERT_EQ(c->ActiveSupporters().size(), 2u);
+        for (const auto& s : c->ActiveSupporters())
+            EXPECT_NE(s->name(), "Hider Hands") << "seed " << seed;
+    }
+    GameHooks hooks;
+    TestWorld world;
+    auto* c = StartMatch(world, PlayerProfile::GameMode::Hunter, 60);
+    EXPECT_EQ(c->ActiveSupporters().size(), 3u) << "the player hunts: every slot hides";
+}
