@@ -8,6 +8,7 @@
 #include "content/characters/HumanoidClips.h"
 #include "content/characters/HumanoidController.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Lifetime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -340,4 +341,23 @@ TEST(ProceduralHumanoid, TheFrozenRagdollFollowsTheAnimationAndFallsAsOneBodyOnc
     EXPECT_NEAR(Vector3::Distance(f.bone(B::RightUpperArm)->position(), f.bone(B::RightLowerArm)->position()),
                 upperArm, 0.03f)
         << "the joints hold the limbs together";
+}
+
+TEST(ProceduralHumanoid, AnInstantiatedCopyAnimatesAndDrawsItsOwnBones) {
+    TestWorld world(0.1f);
+    Figure original;
+    GameObject* copy = engine::Instantiate(original.root);
+    auto* animator = copy->GetComponent<Animator>();
+    auto* body = copy->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(animator->GetBoneTransform(B::Hips)->IsChildOf(copy->transform()));
+    for (const auto& bone : body->bones)
+        EXPECT_TRUE(bone->IsChildOf(copy->transform()));
+    original.animator->enabled = false;
+    animator->SetBool("IsCrouching", true);
+    world.Step(5);
+    EXPECT_LT(animator->GetBoneTransform(B::Hips)->localPosition().y, 0.7f);
+    EXPECT_GT(original.bone(B::Hips)->localPosition().y, 0.9f);
+    EXPECT_LT(body->bounds().max().y, original.body->bounds().max().y - 0.2f);
 }
