@@ -174,9 +174,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::ScreenshotSchedule screenshots;
-    for (const auto& spec : o.screenshots) {
+    for (const auto& entry : o.screenshots) {
         std::string error;
-        if (!screenshots.Add(spec, error)) {
+        if (!screenshots.Add(entry, error)) {
             std::fprintf(stderr, "plexo: --screenshot: %s\n", error.c_str());
             return 2;
         }

@@ -326,10 +326,10 @@ std::shared_ptr<engine::Mesh> HumanoidBodyMesh() {
         // Bind poses: the inverse of each bone's rest matrix in model space.
         std::array<Matrix4x4, engine::kHumanBoneCount> model;
         std::vector<Matrix4x4> bindposes;
-        for (const HumanoidBoneSpec& spec : HumanoidBoneSpecs()) {
-            Matrix4x4 local = Matrix4x4::TRS(spec.localPosition, spec.localRotation, Vector3::one());
-            Matrix4x4 m = spec.parent == kNone ? local : model[size_t(spec.parent)] * local;
-            model[size_t(spec.bone)] = m;
+        for (const HumanoidBoneSpec& boneDef : HumanoidBoneSpecs()) {
+            Matrix4x4 local = Matrix4x4::TRS(boneDef.localPosition, boneDef.localRotation, Vector3::one());
+            Matrix4x4 m = boneDef.parent == kNone ? local : model[size_t(boneDef.parent)] * local;
+            model[size_t(boneDef.bone)] = m;
             bindposes.push_back(m.inverse());
         }
 

@@ -191,29 +191,29 @@ void AddCollider(engine::GameObject* go, Shape shape, Vector3 center, Vector3 si
 }  // namespace
 
 void AddHumanoidRagdoll(engine::Skeleton& skeleton) {
-    for (const BodySpec& spec : kBodies) {
-        engine::Transform* bone = skeleton.GetBone(spec.bone);
+    for (const BodySpec& boneDef : kBodies) {
+        engine::Transform* bone = skeleton.GetBone(boneDef.bone);
         if (!bone) continue;
         auto* body = bone->gameObject()->AddComponent<engine::Rigidbody>();
-        body->SetMass(spec.mass);
+        body->SetMass(boneDef.mass);
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
         body->SetDetectCollisions(false);
-        AddCollider(bone->gameObject(), spec.shape, spec.center, spec.size);
+        AddCollider(bone->gameObject(), boneDef.shape, boneDef.center, boneDef.size);
         // The shins carry the feet: a box under each ankle, as the foot sits in the rest pose.
-        if (spec.bone == B::LeftLowerLeg || spec.bone == B::RightLowerLeg)
+        if (boneDef.bone == B::LeftLowerLeg || boneDef.bone == B::RightLowerLeg)
             AddCollider(bone->gameObject(), Shape::Box, {0, -0.425f, 0.07f}, {0.1f, 0.09f, 0.26f});
-        if (spec.parent == kNone) continue;
-        engine::Transform* parentBone = skeleton.GetBone(spec.parent);
+        if (boneDef.parent == kNone) continue;
+        engine::Transform* parentBone = skeleton.GetBone(boneDef.parent);
         auto* parentBody = parentBone ? parentBone->gameObject()->GetComponent<engine::Rigidbody>() : nullptr;
         if (!parentBody) continue;
         auto* joint = bone->gameObject()->AddComponent<engine::CharacterJoint>();
         joint->SetConnectedBody(parentBody);
         joint->SetAnchor(Vector3::zero());
-        joint->SetAxis(spec.axis);
-        joint->SetSwingAxis(spec.swingAxis);
-        joint->SetTwistLimits(spec.lowTwist, spec.highTwist);
-        joint->SetSwingLimits(spec.swing1, spec.swing2);
+        joint->SetAxis(boneDef.axis);
+        joint->SetSwingAxis(boneDef.swingAxis);
+        joint->SetTwistLimits(boneDef.lowTwist, boneDef.highTwist);
+        joint->SetSwingLimits(boneDef.swing1, boneDef.swing2);
     }
 }
 

@@ -13,20 +13,20 @@ ScreenshotSchedule::~ScreenshotSchedule() {
     Detach();
 }
 
-bool ScreenshotSchedule::Add(const std::string& spec, std::string& error) {
-    const size_t colon = spec.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= spec.size()) {
-        error = "a screenshot is TIME:FILE.png, not \"" + spec + "\"";
+bool ScreenshotSchedule::Add(const std::string& entry, std::string& error) {
+    const size_t colon = entry.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= entry.size()) {
+        error = "a screenshot is TIME:FILE.png, not \"" + entry + "\"";
         return false;
     }
-    const std::string time = spec.substr(0, colon);
+    const std::string time = entry.substr(0, colon);
     char* end = nullptr;
     const double seconds = std::strtod(time.c_str(), &end);
     if (end != time.c_str() + time.size() || !std::isfinite(seconds) || seconds < 0) {
         error = "the time of a screenshot is seconds from the start, not \"" + time + "\"";
         return false;
     }
-    Add(seconds, spec.substr(colon + 1));
+    Add(seconds, entry.substr(colon + 1));
     return true;
 }
 

@@ -24,7 +24,7 @@ public:
     ScreenshotSchedule& operator=(const ScreenshotSchedule&) = delete;
 
     // Takes "T:FILE.png" (T in seconds, at least 0); false with the reason in `error` otherwise.
-    bool Add(const std::string& spec, std::string& error);
+    bool Add(const std::string& entry, std::string& error);
     void Add(double time, std::string path);
 
     void Attach(Engine& engine);

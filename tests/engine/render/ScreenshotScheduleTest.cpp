@@ -30,14 +30,14 @@ TEST(ScreenshotSchedule, ReadsTimeColonFileAndRefusesAnythingElse) {
     EXPECT_EQ(schedule.shots()[1].path, "out/match.png");
     EXPECT_EQ(schedule.LastTime(), 80.5);
     struct Case {
-        const char* spec;
+        const char* entry;
         const char* error;
     };
     for (Case c : {Case{"lobby.png", "a screenshot is TIME:FILE.png, not \"lobby.png\""},
                    Case{"3:", "a screenshot is TIME:FILE.png, not \"3:\""},
                    Case{"soon:a.png", "the time of a screenshot is seconds from the start, not \"soon\""},
                    Case{"-1:a.png", "the time of a screenshot is seconds from the start, not \"-1\""}}) {
-        EXPECT_FALSE(schedule.Add(c.spec, error)) << c.spec;
+        EXPECT_FALSE(schedule.Add(c.entry, error)) << c.entry;
         EXPECT_EQ(error, c.error);
     }
     EXPECT_EQ(schedule.shots().size(), 2u);
