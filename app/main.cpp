@@ -35,6 +35,8 @@
 
 namespace {
 
+constexpr double kDefaultHeadlessSeconds = 300.0;
+
 // The exit status when a windowed run finds no display: scripts/play then plays headless.
 constexpr int kNoDisplayStatus = 3;
 // The longest step a windowed frame takes, however long the frame really was (a stall, a drag of
@@ -141,7 +143,9 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "The first scene")->capture_default_str();
     cli.add_option("--seed", o.seed, "Seed of the random source")->capture_default_str();
     cli.add_option("--data-dir", o.dataDir, "Where preferences and logs live (default $XDG_DATA_HOME/plexo)");
-    auto* secondsOpt = cli.add_option("--seconds", o.seconds, "Quit after this many seconds of game time");
+    auto* secondsOpt = cli.add_option("--seconds", o.seconds,
+                                      "Quit after this many seconds of game time (a headless run without "
+                                      "--seconds or --frames stops after 300)");
     cli.add_option("--frames", o.frames, "Quit after this many frames")->excludes(secondsOpt);
     cli.add_option("--fixed-dt", o.fixedDt, "The fixed time step of a headless run, in seconds")
         ->check(CLI::Range(0.0001f, 1.0f))
@@ -245,6 +249,8 @@ int main(int argc, char** argv) {
     if (!o.headless) engine::AudioMixer::SetBackend(engine::OpenALAudioBackend::OpenOrNull());
 
     engine.Start(o.scene);
+    // A headless run has nobody to close it: a whole match fits well within its default length.
+    if (o.headless && o.seconds < 0 && o.frames < 0) o.seconds = kDefaultHeadlessSeconds;
     const int maxFrames = o.frames >= 0 ? o.frames : -1;
     const double maxSeconds = o.seconds;
     using Clock = std::chrono::steady_clock;

@@ -69,3 +69,15 @@ TEST(HeadlessApp, BadOptionsAndUnknownScenesExitWithStatusTwo) {
         EXPECT_EQ(RunApp(args).status, 2) << args;
     }
 }
+
+TEST(HeadlessApp, AHeadlessRunWithoutALengthPlaysTheMatchAndStopsByItself) {
+    AppRun run = RunApp("--headless --scene GamePlay");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.back()["ev"], "quit");
+    EXPECT_DOUBLE_EQ(run.trace.back()["t"].get<double>(), 300.0);
+    bool won = false;
+    for (const auto& e : run.trace)
+        won |= e["ev"] == "text" && e["text"] == "Hiders Won!";
+    EXPECT_TRUE(won);
+}
