@@ -69,14 +69,13 @@ GameObject* MakeHumanoid(const std::string& name, Transform* parent, engine::Col
     auto* body = GameObject::Create(kHumanoidBodyName, model->transform());
 
     std::array<Transform*, engine::kHumanBoneCount> bones{};
-    for (const HumanoidBoneSpec& boneDef : HumanoidBoneSpecs()) {
-        Transform* up = boneDef.parent == HumanBodyBones::LastBone
-                            ? model->transform()
-                            : bones[static_cast<size_t>(boneDef.parent)];
-        auto* bone = GameObject::Create(std::string(engine::Skeleton::BoneName(boneDef.bone)), up);
-        bone->transform()->SetLocalPosition(boneDef.localPosition);
-        bone->transform()->SetLocalRotation(boneDef.localRotation);
-        bones[static_cast<size_t>(boneDef.bone)] = bone->transform();
+    for (const HumanoidRestBone& rest : HumanoidRestPose()) {
+        Transform* up = rest.parent == HumanBodyBones::LastBone ? model->transform()
+                                                                : bones[static_cast<size_t>(rest.parent)];
+        auto* bone = GameObject::Create(std::string(engine::Skeleton::BoneName(rest.bone)), up);
+        bone->transform()->SetLocalPosition(rest.localPosition);
+        bone->transform()->SetLocalRotation(rest.localRotation);
+        bones[static_cast<size_t>(rest.bone)] = bone->transform();
     }
     auto* skeleton = root->AddComponent<engine::Skeleton>();
     for (int b = 0; b < engine::kHumanBoneCount; ++b)

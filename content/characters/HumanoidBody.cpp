@@ -22,7 +22,7 @@ constexpr B kNone = B::LastBone;
 // A prism along a bone: from A to B, with an elliptical section of radii (along `side`, along
 // the third axis) at each end, carried by `bone`; the ring at A is shared half and half with
 // `blendWith` so that the joint bends smoothly.
-struct PartSpec {
+struct PartShape {
     const char* name;
     B bone;
     B blendWith;
@@ -34,7 +34,7 @@ struct PartSpec {
 
 // The joints in model space (rest pose): hips 0.95 m up, shoulders at 1.42 m, hip joints at
 // 0.89 m, ankles at 0.07 m; arms out along X.
-const PartSpec kParts[] = {
+const PartShape kParts[] = {
     {"Hips", B::Hips, kNone, 0, {0, 0.84f, 0}, {0, 1.05f, 0}, {1, 0, 0}, 0.17f, 0.11f, 0.16f, 0.10f},
     {"Spine", B::Spine, B::Hips, 0, {0, 1.05f, 0}, {0, 1.22f, 0}, {1, 0, 0}, 0.15f, 0.10f, 0.17f, 0.11f},
     {"Chest", B::Chest, B::Spine, 0, {0, 1.22f, 0}, {0, 1.47f, 0}, {1, 0, 0}, 0.18f, 0.115f, 0.20f, 0.12f},
@@ -220,7 +220,7 @@ struct Builder {
         list.insert(list.end(), {i, j, k});
     }
 
-    void Part(const PartSpec& p, const engine::Rect& cell) {
+    void Part(const PartShape& p, const engine::Rect& cell) {
         const Vector3 axis = (p.b - p.a).normalized();
         const Vector3 s = p.side.normalized();
         const Vector3 t = Vector3::Cross(axis, s);
@@ -281,8 +281,8 @@ struct Builder {
 
 }  // namespace
 
-const std::array<HumanoidBoneSpec, engine::kHumanBoneCount>& HumanoidBoneSpecs() {
-    static const std::array<HumanoidBoneSpec, engine::kHumanBoneCount> specs = {{
+const std::array<HumanoidRestBone, engine::kHumanBoneCount>& HumanoidRestPose() {
+    static const std::array<HumanoidRestBone, engine::kHumanBoneCount> bones = {{
         {B::Hips, kNone, {0, 0.95f, 0}, Quaternion::identity()},
         {B::Spine, B::Hips, {0, 0.10f, 0}, Quaternion::identity()},
         {B::Chest, B::Spine, {0, 0.17f, 0}, Quaternion::identity()},
@@ -301,7 +301,7 @@ const std::array<HumanoidBoneSpec, engine::kHumanBoneCount>& HumanoidBoneSpecs()
         {B::RightLowerLeg, B::RightUpperLeg, {0, -0.42f, 0}, Quaternion::identity()},
         {B::RightFoot, B::RightLowerLeg, {0, -0.40f, 0}, Quaternion::identity()},
     }};
-    return specs;
+    return bones;
 }
 
 const std::vector<HumanoidPart>& HumanoidParts() {
@@ -326,10 +326,10 @@ std::shared_ptr<engine::Mesh> HumanoidBodyMesh() {
         // Bind poses: the inverse of each bone's rest matrix in model space.
         std::array<Matrix4x4, engine::kHumanBoneCount> model;
         std::vector<Matrix4x4> bindposes;
-        for (const HumanoidBoneSpec& boneDef : HumanoidBoneSpecs()) {
-            Matrix4x4 local = Matrix4x4::TRS(boneDef.localPosition, boneDef.localRotation, Vector3::one());
-            Matrix4x4 m = boneDef.parent == kNone ? local : model[size_t(boneDef.parent)] * local;
-            model[size_t(boneDef.bone)] = m;
+        for (const HumanoidRestBone& rest : HumanoidRestPose()) {
+            Matrix4x4 local = Matrix4x4::TRS(rest.localPosition, rest.localRotation, Vector3::one());
+            Matrix4x4 m = rest.parent == kNone ? local : model[size_t(rest.parent)] * local;
+            model[size_t(rest.bone)] = m;
             bindposes.push_back(m.inverse());
         }
 

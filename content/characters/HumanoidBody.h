@@ -21,7 +21,7 @@ namespace content {
 // One bone of the rest pose. Every bone but the hands has no rest rotation; the hands are turned
 // so that their +Z runs along the fingers, which makes a hand turned to look along a direction
 // hold its gun pointing that way.
-struct HumanoidBoneSpec {
+struct HumanoidRestBone {
     engine::HumanBodyBones bone;
     engine::HumanBodyBones parent;  // LastBone for the hips, whose parent is the model root
     engine::Vector3 localPosition;
@@ -29,7 +29,7 @@ struct HumanoidBoneSpec {
 };
 
 // In HumanBodyBones order (every parent comes before its children).
-const std::array<HumanoidBoneSpec, engine::kHumanBoneCount>& HumanoidBoneSpecs();
+const std::array<HumanoidRestBone, engine::kHumanBoneCount>& HumanoidRestPose();
 
 // A body part of the mesh: the bone that carries it, the vertices it owns and the region of the
 // first texture coordinates that it alone covers (so paint on one part never shows on another).

@@ -108,9 +108,9 @@ Pose Relaxed() {
 
 // Writes every bone and the hips at a frame.
 void Key(AnimationClip& clip, float frame, const Pose& pose) {
-    for (const HumanoidBoneSpec& boneDef : HumanoidBoneSpecs()) {
-        clip.AddRotationKeyAtFrame(boneDef.bone, frame,
-                                   pose.turn[static_cast<size_t>(boneDef.bone)] * boneDef.localRotation);
+    for (const HumanoidRestBone& rest : HumanoidRestPose()) {
+        clip.AddRotationKeyAtFrame(rest.bone, frame,
+                                   pose.turn[static_cast<size_t>(rest.bone)] * rest.localRotation);
     }
     clip.AddRootPositionKeyAtFrame(frame, pose.hips);
 }

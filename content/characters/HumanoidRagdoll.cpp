@@ -23,7 +23,7 @@ enum class Shape { Box, Sphere, Capsule };
 // own frame (box: centre and size; sphere: centre and radius in size.x; capsule along the bone's
 // Y: centre, radius in size.x, height in size.y), and its joint (the twist axis along the bone,
 // the swing axis, the twist range and the two swing limits, in degrees).
-struct BodySpec {
+struct RagdollBody {
     B bone;
     B parent;
     float mass;
@@ -35,7 +35,7 @@ struct BodySpec {
 
 constexpr B kNone = B::LastBone;
 
-const BodySpec kBodies[] = {
+const RagdollBody kBodies[] = {
     {B::Hips, kNone, 10, Shape::Box, {0, 0, 0}, {0.32f, 0.22f, 0.22f}, {}, {}, 0, 0, 0, 0},
     {B::Chest,
      B::Hips,
@@ -191,29 +191,29 @@ void AddCollider(engine::GameObject* go, Shape shape, Vector3 center, Vector3 si
 }  // namespace
 
 void AddHumanoidRagdoll(engine::Skeleton& skeleton) {
-    for (const BodySpec& boneDef : kBodies) {
-        engine::Transform* bone = skeleton.GetBone(boneDef.bone);
+    for (const RagdollBody& part : kBodies) {
+        engine::Transform* bone = skeleton.GetBone(part.bone);
         if (!bone) continue;
         auto* body = bone->gameObject()->AddComponent<engine::Rigidbody>();
-        body->SetMass(boneDef.mass);
+        body->SetMass(part.mass);
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
         body->SetDetectCollisions(false);
-        AddCollider(bone->gameObject(), boneDef.shape, boneDef.center, boneDef.size);
+        AddCollider(bone->gameObject(), part.shape, part.center, part.size);
         // The shins carry the feet: a box under each ankle, as the foot sits in the rest pose.
-        if (boneDef.bone == B::LeftLowerLeg || boneDef.bone == B::RightLowerLeg)
+        if (part.bone == B::LeftLowerLeg || part.bone == B::RightLowerLeg)
             AddCollider(bone->gameObject(), Shape::Box, {0, -0.425f, 0.07f}, {0.1f, 0.09f, 0.26f});
-        if (boneDef.parent == kNone) continue;
-        engine::Transform* parentBone = skeleton.GetBone(boneDef.parent);
+        if (part.parent == kNone) continue;
+        engine::Transform* parentBone = skeleton.GetBone(part.parent);
         auto* parentBody = parentBone ? parentBone->gameObject()->GetComponent<engine::Rigidbody>() : nullptr;
         if (!parentBody) continue;
         auto* joint = bone->gameObject()->AddComponent<engine::CharacterJoint>();
         joint->SetConnectedBody(parentBody);
         joint->SetAnchor(Vector3::zero());
-        joint->SetAxis(boneDef.axis);
-        joint->SetSwingAxis(boneDef.swingAxis);
-        joint->SetTwistLimits(boneDef.lowTwist, boneDef.highTwist);
-        joint->SetSwingLimits(boneDef.swing1, boneDef.swing2);
+        joint->SetAxis(part.axis);
+        joint->SetSwingAxis(part.swingAxis);
+        joint->SetTwistLimits(part.lowTwist, part.highTwist);
+        joint->SetSwingLimits(part.swing1, part.swing2);
     }
 }
 

@@ -25,11 +25,11 @@ struct SkeletonFixture {
         using engine::Vector3;
         root = engine::GameObject::Create(name);
         auto* model = engine::GameObject::Create("Model", root->transform());
-        struct Spec {
+        struct Layout {
             B bone, parent;
             Vector3 offset;
         };
-        const Spec specs[] = {
+        const Layout layout[] = {
             {B::Hips, B::LastBone, {0, 1.0f, 0}},
             {B::Spine, B::Hips, {0, 0.1f, 0}},
             {B::Chest, B::Spine, {0, 0.2f, 0}},
@@ -48,7 +48,7 @@ struct SkeletonFixture {
             {B::RightLowerLeg, B::RightUpperLeg, {0, -0.45f, 0}},
             {B::RightFoot, B::RightLowerLeg, {0, -0.4f, 0}},
         };
-        for (const Spec& s : specs) {
+        for (const Layout& s : layout) {
             engine::Transform* parent = s.parent == B::LastBone ? model->transform() : bones[Index(s.parent)];
             auto* go = engine::GameObject::Create(std::string(engine::Skeleton::BoneName(s.bone)), parent);
             go->transform()->SetLocalPosition(s.offset);
