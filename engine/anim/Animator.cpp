@@ -120,33 +120,23 @@ void BlendTreeWeights(const std::vector<ChildMotion>& children, float value, Out
 
 // ---- the frame update: one hook per engine, over the animators enabled in it
 
-struct AnimatorFrameUpdate {
-    Engine* engine = nullptr;
-    // A new engine may reuse the old one's address; its persistent scene is always a new object.
-    ObjectHandle engineMarker;
-    std::vector<Ref<Animator>> live;
-
-    static AnimatorFrameUpdate& ForCurrentEngine() {
-        static AnimatorFrameUpdate registry;
-        Engine& current = Engine::Current();
-        ObjectHandle marker = current.PersistentScene().handle();
-        if (registry.engine != &current || registry.engineMarker != marker) {
-            registry.engine = &current;
-            registry.engineMarker = marker;
-            registry.live.clear();
-            current.AddHook(FramePhase::Animation, [marker] {
-                AnimatorFrameUpdate& r = registry;
-                if (r.engineMarker != marker) return;
-                std::vector<Ref<Animator>> snapshot = r.live;
-                for (const Ref<Animator>& ref : snapshot) {
-                    Animator* animator = ref.get();
-                    if (animator && animator->isActiveAndEnabled() && !animator->IsDestroying())
-                        animator->FrameUpdate();
-                }
-            });
-        }
-        return registry;
+struct AnimatorFrameUpdate final : EngineModule {
+    explicit AnimatorFrameUpdate(Engine& engine) {
+        engine.AddHook(FramePhase::Animation, [this] { Run(); });
     }
+
+    void Run() {
+        // A copy: an update may enable or disable animators. The buffer keeps its capacity.
+        snapshot.assign(live.begin(), live.end());
+        for (const Ref<Animator>& ref : snapshot) {
+            Animator* animator = ref.get();
+            if (animator && animator->isActiveAndEnabled() && !animator->IsDestroying())
+                animator->FrameUpdate();
+        }
+    }
+
+    std::vector<Ref<Animator>> live;
+    std::vector<Ref<Animator>> snapshot;
 };
 
 void Animator::Awake() {
@@ -154,11 +144,11 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
-    AnimatorFrameUpdate::ForCurrentEngine().live.push_back(this);
+    Engine::Current().Module<AnimatorFrameUpdate>().live.push_back(this);
 }
 
 void Animator::OnDisable() {
-    auto& live = AnimatorFrameUpdate::ForCurrentEngine().live;
+    auto& live = Engine::Current().Module<AnimatorFrameUpdate>().live;
     std::erase_if(live, [this](const Ref<Animator>& r) { return r.get() == this || !r; });
 }
 

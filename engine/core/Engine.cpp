@@ -60,6 +60,7 @@ Engine::~Engine() {
     routines.clear();
     scenes.clear();
     persistentSceneOwner.reset();
+    modules.clear();
     if (current == this) current = nullptr;
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
@@ -40,6 +42,14 @@ struct RoutineRecord {
     bool finished = false;
 };
 
+// Per-engine state of an engine module (a registry of its components, its frame hook). Made on first
+// use by Engine::Module<T>(), with the engine passed to its constructor, and destroyed with the engine,
+// so a module never mistakes a new engine for the old one.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+};
+
 // The running game: scenes and their objects, the frame loop, time, routines, invokes and the
 // main-thread queue. One exists at a time (the app's, or a test's); the static facades (Time,
 // SceneManager, Application) read the current one.
@@ -60,6 +70,16 @@ public:
     // Raises OnApplicationQuit, runs the quit hooks (saving preferences), destroys everything.
     void Shutdown();
     bool IsShutDown() const { return shutDown; }
+
+    // The engine's one T (an EngineModule), made on first use.
+    template <class T>
+    T& Module() {
+        auto it = modules.find(std::type_index(typeid(T)));
+        if (it == modules.end()) {
+            it = modules.emplace(std::type_index(typeid(T)), std::make_unique<T>(*this)).first;
+        }
+        return static_cast<T&>(*it->second);
+    }
 
     int AddHook(FramePhase phase, std::function<void()> hook);
     void RemoveHook(int id);
@@ -186,6 +206,7 @@ private:
     std::vector<Hook> quitHooks;
     int nextHookId = 1;
     uint64_t sequenceCounter = 0;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules;
 };
 
 }  // namespace engine

@@ -17,32 +17,23 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 // One frame hook per engine over the systems on active objects, in the order they became active.
-struct ParticleFrameUpdate {
-    Engine* engine = nullptr;
-    // A new engine may reuse the old one's address; its persistent scene is always a new object.
-    ObjectHandle engineMarker;
-    std::vector<Ref<ParticleSystem>> live;
-
-    static ParticleFrameUpdate& ForCurrentEngine() {
-        static ParticleFrameUpdate registry;
-        Engine& current = Engine::Current();
-        ObjectHandle marker = current.PersistentScene().handle();
-        if (registry.engine != &current || registry.engineMarker != marker) {
-            registry.engine = &current;
-            registry.engineMarker = marker;
-            registry.live.clear();
-            current.AddHook(FramePhase::Animation, [marker] {
-                if (registry.engineMarker != marker) return;
-                std::vector<Ref<ParticleSystem>> snapshot = registry.live;
-                for (const Ref<ParticleSystem>& ref : snapshot) {
-                    ParticleSystem* ps = ref.get();
-                    if (!ps || !ps->isActiveAndEnabled() || ps->IsDestroying()) continue;
-                    ps->Simulate(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
-                }
-            });
-        }
-        return registry;
+struct ParticleFrameUpdate final : EngineModule {
+    explicit ParticleFrameUpdate(Engine& engine) {
+        engine.AddHook(FramePhase::Animation, [this] { Run(); });
     }
+
+    void Run() {
+        // A copy: a system may start or stop others. The buffer keeps its capacity.
+        snapshot.assign(live.begin(), live.end());
+        for (const Ref<ParticleSystem>& ref : snapshot) {
+            ParticleSystem* ps = ref.get();
+            if (!ps || !ps->isActiveAndEnabled() || ps->IsDestroying()) continue;
+            ps->Simulate(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+        }
+    }
+
+    std::vector<Ref<ParticleSystem>> live;
+    std::vector<Ref<ParticleSystem>> snapshot;
 };
 
 // Runs `draws` on the system's own sequence of engine::Random, leaving the engine's untouched.
@@ -62,12 +53,12 @@ Vector3 ToVector(Random::Point3 p) {
 }  // namespace
 
 void ParticleSystem::OnEnable() {
-    ParticleFrameUpdate::ForCurrentEngine().live.push_back(this);
+    Engine::Current().Module<ParticleFrameUpdate>().live.push_back(this);
     if (main.playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
-    auto& live = ParticleFrameUpdate::ForCurrentEngine().live;
+    auto& live = Engine::Current().Module<ParticleFrameUpdate>().live;
     std::erase_if(live, [this](const Ref<ParticleSystem>& r) { return !r || r.get() == this; });
 }
 

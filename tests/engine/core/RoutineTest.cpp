@@ -279,3 +279,28 @@ TEST(FrameHooks, AHookMayAddHooksWhileItRuns) {
     EXPECT_EQ(added, 3);
     EXPECT_GE(ran, 3);
 }
+
+namespace {
+struct CountingModule final : engine::EngineModule {
+    static inline int alive = 0;
+    explicit CountingModule(engine::Engine& e) {
+        ++alive;
+        e.AddHook(engine::FramePhase::Tweens, [this] { ++frames; });
+    }
+    ~CountingModule() override { --alive; }
+    int frames = 0;
+};
+}  // namespace
+
+TEST(EngineModules, EachEngineHasItsOwnModuleThatGoesWithIt) {
+    {
+        TestWorld world;
+        auto& m = world.Engine().Module<CountingModule>();
+        EXPECT_EQ(&m, &world.Engine().Module<CountingModule>());
+        world.Step(3);
+        EXPECT_EQ(m.frames, 3);
+    }
+    EXPECT_EQ(CountingModule::alive, 0);
+    TestWorld again;  // often at the address of the last engine
+    EXPECT_EQ(again.Engine().Module<CountingModule>().frames, 0);
+}
