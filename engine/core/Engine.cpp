@@ -702,8 +702,6 @@ std::shared_ptr<AsyncOperation> Engine::RequestLoad(const std::string& name) {
     return op;
 }
 
-SceneBuilder FindBuilder(const std::string& name);
-
 void Engine::ProcessSceneLoad() {
     if (pendingLoads.empty()) return;
     PendingLoad load = std::move(pendingLoads.front());
@@ -723,7 +721,7 @@ void Engine::ProcessSceneLoad() {
     activeScene = scene;
     buildTarget = scene;
     building = true;
-    if (SceneBuilder builder = FindBuilder(load.name)) builder(*scene);
+    if (SceneBuilder builder = SceneManager::FindBuilder(load.name)) builder(*scene);
     building = false;
     buildTarget = nullptr;
 

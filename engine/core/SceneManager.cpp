@@ -16,7 +16,7 @@ std::map<std::string, SceneBuilder>& Registry() {
 }
 }  // namespace
 
-SceneBuilder FindBuilder(const std::string& name) {
+SceneBuilder SceneManager::FindBuilder(const std::string& name) {
     auto it = Registry().find(name);
     return it == Registry().end() ? SceneBuilder() : it->second;
 }

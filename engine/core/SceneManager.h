@@ -21,6 +21,8 @@ public:
     // The builder registry is process-wide: content registers every scene once at start-up.
     static void RegisterScene(const std::string& name, SceneBuilder builder);
     static bool HasScene(const std::string& name);
+    // The registered builder, or an empty one.
+    static SceneBuilder FindBuilder(const std::string& name);
     static std::vector<std::string> SceneNames();
     static void ClearRegistry();
 
