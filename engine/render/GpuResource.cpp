@@ -1,6 +1,6 @@
 #include "engine/render/GpuResource.h"
 
-#include "engine/render/RenderBackend.h"
+#include "engine/render/backend/RenderBackend.h"
 
 namespace engine {
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "engine/render/BuiltinShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/backend/RenderBackend.h"
+#include "engine/render/gl/BuiltinShaders.h"
 
 namespace engine {
 

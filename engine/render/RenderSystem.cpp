@@ -1,8 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/backend/RenderBackend.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
-#include "engine/render/RenderBackend.h"
+#include "engine/render/backend/RenderBackend.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/render/BuiltinShaders.h"
-#include "engine/render/RenderBackend.h"
+#include "engine/render/backend/RenderBackend.h"
+#include "engine/render/gl/BuiltinShaders.h"
 
 namespace engine {
 

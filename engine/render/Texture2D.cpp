@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/render/PngWriter.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/backend/RenderBackend.h"
+#include "engine/render/capture/PngWriter.h"
 
 namespace engine {
 

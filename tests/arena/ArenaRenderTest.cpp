@@ -9,11 +9,11 @@
 #include "content/arena/Arena.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Quaternion.h"
-#include "engine/render/Display.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderPipeline.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/backend/RenderBackend.h"
+#include "engine/render/capture/ScreenCapture.h"
+#include "engine/render/platform/Display.h"
 #include "tests/arena/ArenaTestSupport.h"
 
 using engine::Color32;

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/BuiltinShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/BuiltinShaders.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/RenderBackend.h"
+#include "engine/render/backend/RenderBackend.h"
 
 namespace engine {
 

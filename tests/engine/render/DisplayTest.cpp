@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Display.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/backend/RenderBackend.h"
+#include "engine/render/capture/ScreenCapture.h"
+#include "engine/render/platform/Display.h"
 #include "tests/engine/render/OffscreenGL.h"
 #include "tests/support/TestWorld.h"
 

@@ -3,14 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
-#include "engine/render/NullBackend.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/backend/NullBackend.h"
+#include "engine/render/capture/ScreenCapture.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/render/RenderBackend.h"
+#include "engine/render/backend/RenderBackend.h"
 
 OffscreenGL::OffscreenGL(int width, int height) {
     context = engine::EglContext::Create(why);

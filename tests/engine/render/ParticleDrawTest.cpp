@@ -8,9 +8,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderPipeline.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/capture/ScreenCapture.h"
 #include "tests/engine/render/OffscreenGL.h"
 #include "tests/support/TestWorld.h"
 

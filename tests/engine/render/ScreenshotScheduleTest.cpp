@@ -8,11 +8,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/NullBackend.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/ScreenshotSchedule.h"
 #include "engine/render/Shader.h"
+#include "engine/render/backend/NullBackend.h"
+#include "engine/render/capture/ScreenshotSchedule.h"
 #include "tests/engine/render/OffscreenGL.h"
 #include "tests/support/TestWorld.h"
 

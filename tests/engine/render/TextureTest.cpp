@@ -10,9 +10,9 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/capture/ScreenCapture.h"
 #include "tests/engine/render/OffscreenGL.h"
 #include "tests/support/TestWorld.h"
 

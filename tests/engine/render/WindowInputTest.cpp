@@ -12,7 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/render/Display.h"
+#include "engine/render/platform/Display.h"
 #include "engine/ui/Screen.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestWorld.h"

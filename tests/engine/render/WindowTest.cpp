@@ -7,10 +7,10 @@
 #include <GL/glcorearb.h>
 
 #include "engine/render/Graphics.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/capture/ScreenCapture.h"
 #include "engine/render/gl/GLBackend.h"
-#include "engine/render/gl/Window.h"
+#include "engine/render/platform/Window.h"
 
 using namespace engine;
 

@@ -1,9 +1,9 @@
-#include "engine/render/RenderBackend.h"
+#include "engine/render/backend/RenderBackend.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/render/NullBackend.h"
+#include "engine/render/backend/NullBackend.h"
 
 namespace engine {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/TextGeometry.h"
-#include "engine/render/UIGeometry.h"
+#include "engine/render/ui/GlyphAtlas.h"
+#include "engine/render/ui/TextGeometry.h"
+#include "engine/render/ui/UIGeometry.h"
 
 namespace engine {
 

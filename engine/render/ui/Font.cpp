@@ -1,4 +1,4 @@
-#include "engine/render/Font.h"
+#include "engine/render/ui/Font.h"
 
 #include <fstream>
 #include <iterator>

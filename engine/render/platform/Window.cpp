@@ -1,4 +1,4 @@
-#include "engine/render/gl/Window.h"
+#include "engine/render/platform/Window.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/UIGeometry.h"
+#include "engine/render/ui/UIGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/render/PngWriter.h"
+#include "engine/render/capture/PngWriter.h"
 
 #include <fstream>
 

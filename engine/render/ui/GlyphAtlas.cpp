@@ -1,11 +1,11 @@
-#include "engine/render/GlyphAtlas.h"
+#include "engine/render/ui/GlyphAtlas.h"
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
-#include "engine/render/Font.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/ui/Font.h"
 
 namespace engine {
 

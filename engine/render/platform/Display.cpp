@@ -1,12 +1,12 @@
-#include "engine/render/Display.h"
+#include "engine/render/platform/Display.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/UIRenderer.h"
+#include "engine/render/backend/NullBackend.h"
 #include "engine/render/gl/EglContext.h"
 #include "engine/render/gl/GLBackend.h"
+#include "engine/render/ui/UIRenderer.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {

@@ -1,15 +1,15 @@
-#include "engine/render/UIRenderer.h"
+#include "engine/render/ui/UIRenderer.h"
 
 #include <cmath>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/Font.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/backend/RenderBackend.h"
+#include "engine/render/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

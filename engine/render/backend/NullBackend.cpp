@@ -1,4 +1,4 @@
-#include "engine/render/NullBackend.h"
+#include "engine/render/backend/NullBackend.h"
 
 #include <algorithm>
 

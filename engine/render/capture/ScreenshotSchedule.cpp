@@ -1,11 +1,11 @@
-#include "engine/render/ScreenshotSchedule.h"
+#include "engine/render/capture/ScreenshotSchedule.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/ScreenCapture.h"
+#include "engine/render/capture/ScreenCapture.h"
 
 namespace engine {
 

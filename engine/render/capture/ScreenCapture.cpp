@@ -1,8 +1,8 @@
-#include "engine/render/ScreenCapture.h"
+#include "engine/render/capture/ScreenCapture.h"
 
-#include "engine/render/PngWriter.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/backend/RenderBackend.h"
+#include "engine/render/capture/PngWriter.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/BuiltinShaders.h"
+#include "engine/render/gl/BuiltinShaders.h"
 
 #include <cmath>
 #include <string>

@@ -1,12 +1,12 @@
-#include "engine/render/TextGeometry.h"
+#include "engine/render/ui/TextGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/render/Font.h"
-#include "engine/render/GlyphAtlas.h"
-#include "engine/render/UIGeometry.h"
+#include "engine/render/ui/Font.h"
+#include "engine/render/ui/GlyphAtlas.h"
+#include "engine/render/ui/UIGeometry.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 

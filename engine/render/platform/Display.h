@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/gl/Window.h"
+#include "engine/render/platform/Window.h"
 
 namespace engine {
 
