@@ -109,6 +109,17 @@ private:
     Transform* parentTransform = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
     uint64_t poseVersion = 0;
+
+    // World pose kept until this transform or an ancestor changes, so reading a pose costs no walk
+    // up the hierarchy. A stale transform's descendants are all stale too, which lets marking stop
+    // at the first one already marked. The values are computed exactly as an uncached walk would.
+    void MarkWorldStale();
+    const Matrix4x4& CachedLocalToWorld() const;
+    const Quaternion& CachedRotation() const;
+    mutable Matrix4x4 worldMatrix;
+    mutable Quaternion worldRotation = Quaternion::identity();
+    mutable bool worldMatrixStale = true;
+    mutable bool worldRotationStale = true;
 };
 
 }  // namespace engine
