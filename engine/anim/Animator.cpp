@@ -651,7 +651,8 @@ void Animator::WritePose() {
     for (int l = 0; l < static_cast<int>(layerStates.size()); ++l) {
         float layerWeight = l == 0 ? 1.0f : layerStates[size_t(l)].weight;
         if (!(layerWeight > 0.0f)) continue;
-        std::vector<AnimatorClipSample> samples = GetClipSamples(l);
+        std::vector<AnimatorClipSample>& samples = sampleScratch;
+        FillClipSamples(l, samples);
         if (samples.empty()) continue;
         // Each bone the layer keys: the weighted mean of its samples (the rest pose standing in
         // for a sample whose clip leaves the bone alone), on the same side of the hypersphere.
@@ -733,9 +734,15 @@ void Animator::RunIKPass() {
             reset = true;
         }
         inIKPass = true;
-        for (Behaviour* b : go->GetComponents<Behaviour>()) {
+        // Kept between frames so that a steady pass allocates nothing; taken out while it runs, in
+        // case a callback evaluates this animator again.
+        std::vector<Behaviour*> listeners = std::move(ikListeners);
+        listeners.clear();
+        go->GetComponents(listeners);
+        for (Behaviour* b : listeners) {
             if (b != this) Engine::Current().RunAnimatorIK(b, static_cast<int>(l));
         }
+        ikListeners = std::move(listeners);
         inIKPass = false;
         SolveIKGoals();
     }
@@ -905,7 +912,13 @@ bool Animator::IsInTransition(int layer) const {
 
 std::vector<AnimatorClipSample> Animator::GetClipSamples(int layer) const {
     std::vector<AnimatorClipSample> samples;
-    if (!Bound() || layer < 0 || layer >= static_cast<int>(layerStates.size())) return samples;
+    FillClipSamples(layer, samples);
+    return samples;
+}
+
+void Animator::FillClipSamples(int layer, std::vector<AnimatorClipSample>& samples) const {
+    samples.clear();
+    if (!Bound() || layer < 0 || layer >= static_cast<int>(layerStates.size())) return;
     const LayerRuntime& lr = layerStates[layer];
     auto add = [&](const Playback& p, float weight) {
         if (p.state < 0) return;
@@ -929,7 +942,6 @@ std::vector<AnimatorClipSample> Animator::GetClipSamples(int layer) const {
     } else {
         add(lr.current, 1.0f);
     }
-    return samples;
 }
 
 int Animator::layerCount() const {

@@ -257,6 +257,10 @@ private:
     IKGoalState ikGoals[4];
     IKHintState ikHints[4];
     bool inIKPass = false;
+    void FillClipSamples(int layer, std::vector<AnimatorClipSample>& out) const;
+    // Reused every frame so that a steady pose and IK pass allocate nothing.
+    std::vector<Behaviour*> ikListeners;
+    std::vector<AnimatorClipSample> sampleScratch;
     AnimationStream stream;
 };
 
