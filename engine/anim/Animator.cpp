@@ -834,45 +834,22 @@ float Animator::GetIKHintPositionWeight(AvatarIKHint hint) const {
 
 // ---- culling
 
-namespace {
-
-// Whether any part of the box lies inside the view of the camera: some corner inside every one
-// of the six clip planes' half-spaces cannot be ruled out by a single plane.
-bool InView(const Camera& camera, const Bounds& box) {
-    Matrix4x4 clip = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int corner = 0; corner < 8; ++corner) {
-        Vector3 p(corner & 1 ? box.max().x : box.min().x, corner & 2 ? box.max().y : box.min().y,
-                  corner & 4 ? box.max().z : box.min().z);
-        Vector4 c = clip * Vector4(p.x, p.y, p.z, 1.0f);
-        outside[0] += c.x < -c.w;
-        outside[1] += c.x > c.w;
-        outside[2] += c.y < -c.w;
-        outside[3] += c.y > c.w;
-        outside[4] += c.z < -c.w;
-        outside[5] += c.z > c.w;
-    }
-    for (int plane : outside) {
-        if (plane == 8) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool Animator::IsCulled() const {
     if (cullingMode == AnimatorCullingMode::AlwaysAnimate) return false;
     GameObject* go = gameObject();
     if (!go) return false;
-    std::vector<Renderer*> renderers = go->GetComponentsInChildren<Renderer>(true);
-    if (renderers.empty()) return false;
-    std::vector<Camera*> cameras = Camera::allCameras();
+    const std::vector<Camera*>& cameras = Camera::allCameras();
     if (cameras.empty()) return false;
+    std::vector<Renderer*>& renderers = cullingRenderers;
+    renderers.clear();
+    go->GetComponentsInChildren(renderers, true);
+    if (renderers.empty()) return false;
     for (Renderer* r : renderers) {
         if (!r->isActiveAndEnabled()) continue;
-        Bounds box = r->bounds();
+        // The culling box follows the figure without posing or skinning it.
+        Bounds box = r->cullingBounds();
         for (Camera* camera : cameras) {
-            if (InView(*camera, box)) return false;
+            if (camera->SeesBounds(box)) return false;
         }
     }
     return true;

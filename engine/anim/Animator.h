@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class Renderer;
+
 // Whether an animator keeps animating while it is not seen. It is not seen when renderers lie at
 // or below its object and none of them is enabled on an active object inside the view of an
 // enabled camera (an animator without renderers, or a world without cameras, is always seen).
@@ -261,6 +263,7 @@ private:
     // Reused every frame so that a steady pose and IK pass allocate nothing.
     std::vector<Behaviour*> ikListeners;
     std::vector<AnimatorClipSample> sampleScratch;
+    mutable std::vector<Renderer*> cullingRenderers;
     AnimationStream stream;
 };
 
