@@ -841,8 +841,12 @@ bool Animator::IsCulled() const {
     const std::vector<Camera*>& cameras = Camera::allCameras();
     if (cameras.empty()) return false;
     std::vector<Renderer*>& renderers = cullingRenderers;
-    renderers.clear();
-    go->GetComponentsInChildren(renderers, true);
+    const uint64_t version = Engine::Current().HierarchyVersion();
+    if (version != cullingRenderersVersion) {
+        renderers.clear();
+        go->GetComponentsInChildren(renderers, true);
+        cullingRenderersVersion = version;
+    }
     if (renderers.empty()) return false;
     for (Renderer* r : renderers) {
         if (!r->isActiveAndEnabled()) continue;

@@ -263,7 +263,8 @@ private:
     // Reused every frame so that a steady pose and IK pass allocate nothing.
     std::vector<Behaviour*> ikListeners;
     std::vector<AnimatorClipSample> sampleScratch;
-    mutable std::vector<Renderer*> cullingRenderers;
+    mutable std::vector<Renderer*> cullingRenderers;  // kept until the hierarchy changes
+    mutable uint64_t cullingRenderersVersion = ~uint64_t(0);
     AnimationStream stream;
 };
 

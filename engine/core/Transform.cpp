@@ -177,6 +177,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     for (auto& child : children)
         child->transform()->MarkWorldStale();
     OnParentChanged();
+    Engine::Current().NoteHierarchyChange();
     Engine::Current().UpdateActivation(gameObject());
 }
 
