@@ -51,15 +51,14 @@ TEST(GameplayBinding, SceneLookupsAreTrimmedCaseBlindAndTakeTheFirstInSceneOrder
     EXPECT_EQ(c->FindSceneObject("Nowhere"), nullptr);
 
     // Below a root: the root itself first, then depth first in child order.
-    EXPECT_EQ(GameplaySequenceController::FindDescendant(nested->transform(), " nested"),
-              nested->transform());
+    EXPECT_EQ(GameplaySceneBinding::FindDescendant(nested->transform(), " nested"), nested->transform());
     auto* root = GameObject::Create("Root");
     auto* left = GameObject::Create("Left", root->transform());
     auto* deep = GameObject::Create("Target", left->transform());
     GameObject::Create("target", root->transform());
-    EXPECT_EQ(GameplaySequenceController::FindDescendant(root->transform(), "TARGET "), deep->transform());
-    EXPECT_EQ(GameplaySequenceController::FindDescendant(nullptr, "Target"), nullptr);
-    EXPECT_EQ(GameplaySequenceController::FindDescendant(root->transform(), "Missing"), nullptr);
+    EXPECT_EQ(GameplaySceneBinding::FindDescendant(root->transform(), "TARGET "), deep->transform());
+    EXPECT_EQ(GameplaySceneBinding::FindDescendant(nullptr, "Target"), nullptr);
+    EXPECT_EQ(GameplaySceneBinding::FindDescendant(root->transform(), "Missing"), nullptr);
 }
 
 TEST(GameplayBinding, RequiredObjectsAreFoundWithBlanksAroundOrInAnotherCase) {
@@ -188,7 +187,7 @@ TEST(GameplayRoster, ThePlayerLeadsTheLobbyAndAiActorsGetDistinctPoolNamesAndPic
         EXPECT_EQ(lobby[3]->gameObject()->name(), "Lobby Stand");
         EXPECT_EQ(Label(lobby[0].get()), "Kim");
 
-        const auto& pool = GameplaySequenceController::AiNamePool;
+        const auto& pool = MatchRoster::AiNamePool;
         std::set<std::string> names;
         for (size_t i = 1; i < 4; ++i) {
             std::string n = Label(lobby[i].get());
@@ -209,7 +208,7 @@ TEST(GameplayRoster, ThePlayerLeadsTheLobbyAndAiActorsGetDistinctPoolNamesAndPic
         std::vector<std::shared_ptr<engine::Sprite>> shown;
         auto* avatars = Obj("Player Avatars")->transform();
         for (int i = 0; i < 4; ++i) {
-            auto* image = GameplaySequenceController::FindDescendant(avatars->GetChild(i), "Avatar")
+            auto* image = GameplaySceneBinding::FindDescendant(avatars->GetChild(i), "Avatar")
                               ->GetComponent<engine::Image>();
             shown.push_back(image->sprite);
         }
@@ -260,7 +259,7 @@ TEST(GameplayRoster, PicturesRepeatInTurnWhenTooFewAndTheAuthoredOnesStayWithout
         auto* avatars = Obj("Player Avatars")->transform();
         std::vector<std::shared_ptr<engine::Sprite>> shown;
         for (int i = 0; i < 4; ++i)
-            shown.push_back(GameplaySequenceController::FindDescendant(avatars->GetChild(i), "Avatar")
+            shown.push_back(GameplaySceneBinding::FindDescendant(avatars->GetChild(i), "Avatar")
                                 ->GetComponent<engine::Image>()
                                 ->sprite);
         const auto& sprites = content::AvatarSprites();
@@ -311,7 +310,7 @@ TEST(GameplayRoster, TheLobbyPoseFreezesEachAiFigureAtFrameZeroOrSix) {
                 }
                 EXPECT_EQ(animator->speed, 0.0f);
                 auto info = animator->GetCurrentAnimatorStateInfo(0);
-                EXPECT_EQ(info.fullPathHash, GameplaySequenceController::LobbyPoseStateHash);
+                EXPECT_EQ(info.fullPathHash, MatchRoster::LobbyPoseStateHash);
                 seen.insert(std::round(info.normalizedTime * 1000.0f) / 1000.0f);
             }
         }

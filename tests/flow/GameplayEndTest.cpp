@@ -32,7 +32,7 @@ GameObject* Figure(const char* set, const char* name) {
 // The picture on the lobby card of a figure's AI slot ("Hands", "Sit", "Stand").
 std::shared_ptr<engine::Sprite> LobbyPicture(const std::string& slot) {
     auto* card = Obj("Card " + slot);
-    return GameplaySequenceController::FindDescendant(card->transform(), "Avatar")
+    return GameplaySceneBinding::FindDescendant(card->transform(), "Avatar")
         ->GetComponent<engine::Image>()
         ->sprite;
 }
@@ -304,8 +304,7 @@ TEST(GameplayFinalScreen, ShowsTheWinningSideAndTheWinnersCards) {
                       i == 0 ? std::string("Avatartarget") : "Avatartarget " + std::to_string(i + 1));
             EXPECT_TRUE(card->activeSelf());
             const std::string& w = k.winners[static_cast<size_t>(i)];
-            auto* name =
-                GameplaySequenceController::FindDescendant(card->transform(), "Avatar Name")->gameObject();
+            auto* name = GameplaySceneBinding::FindDescendant(card->transform(), "Avatar Name")->gameObject();
             if (w == "Player") {
                 EXPECT_EQ(Shown(name), "Alex");
                 EXPECT_EQ(card->GetComponent<engine::Image>()->sprite, StoredAvatar());
@@ -354,7 +353,7 @@ TEST(GameplayFinalScreen, APlayersNameWithMarkupShowsAsWrittenEverywhere) {
         ASSERT_TRUE(StepUntil(
             world, [] { return Obj("FinalScreen")->activeSelf(); }, 15));
         auto* card = Obj("Avatar Holder")->transform()->GetChild(0);
-        EXPECT_EQ(Shown(GameplaySequenceController::FindDescendant(card, "Avatar Name")->gameObject()), name);
+        EXPECT_EQ(Shown(GameplaySceneBinding::FindDescendant(card, "Avatar Name")->gameObject()), name);
         EXPECT_EQ(TimerText(), "VICTORY");
     }
 }

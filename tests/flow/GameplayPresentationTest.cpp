@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/tween/Easing.h"
 #include "game/ads/Ads_Manager.h"
 #include "tests/flow/MatchTestSupport.h"
 
@@ -54,20 +55,6 @@ float Angle(engine::Transform* t) {
 
 }  // namespace
 
-TEST(GameplayMessage, OutBackStartsAtZeroOvershootsAndSettlesAtOne) {
-    struct Case {
-        float value, expected;
-    };
-    for (auto k :
-         {Case{0, 0}, Case{1, 1}, Case{0.5f, 1.0876975f}, Case{0.25f, 0.8174097f}, Case{0.58f, 1.1000041f}}) {
-        EXPECT_NEAR(GameplaySequenceController::OutBack(k.value), k.expected, 1e-4f) << k.value;
-    }
-    float peak = 0;
-    for (int i = 0; i <= 100; ++i)
-        peak = std::max(peak, GameplaySequenceController::OutBack(static_cast<float>(i) / 100.0f));
-    EXPECT_NEAR(peak, 1.1f, 0.01f);
-}
-
 TEST(GameplayMessage, LettersPopInOneAfterAnotherHoldFiveSecondsAndFadeOut) {
     GameHooks hooks;
     TestWorld world;
@@ -84,7 +71,8 @@ TEST(GameplayMessage, LettersPopInOneAfterAnotherHoldFiveSecondsAndFadeOut) {
 
     // 0.2 s in: the first letter overshoots, the last has not begun (it starts at 0.315 s).
     world.Advance(0.2f - kFrame);
-    EXPECT_NEAR(CharacterScale(label, 0), GameplaySequenceController::OutBack(0.2f / 0.32f), 1e-3f);
+    EXPECT_NEAR(CharacterScale(label, 0), engine::Easing::Evaluate(engine::Ease::OutBack, 0.2f / 0.32f),
+                1e-3f);
     EXPECT_GT(CharacterScale(label, 0), 1.05f);
     EXPECT_EQ(CharacterScale(label, 9), 0.0f);
     EXPECT_GT(CharacterScale(label, 1), CharacterScale(label, 5));

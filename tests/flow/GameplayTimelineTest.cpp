@@ -60,7 +60,7 @@ double TimeOf(const std::vector<TimedText>& timed, const std::string& text) {
 std::vector<std::string> MatchClockTexts(int seconds) {
     std::vector<std::string> out;
     for (int s = seconds; s >= 1; --s)
-        out.push_back(GameplaySequenceController::FormatClock(static_cast<float>(s)));
+        out.push_back(MatchTimeline::FormatClock(static_cast<float>(s)));
     return out;
 }
 
@@ -95,8 +95,8 @@ TEST(GameplayClock, BothFormatsRoundUpAndNeverGoBelowZero) {
           Case{59.01f, "01:00", "1:00"}, Case{59, "00:59", "0:59"}, Case{9.5f, "00:10", "0:10"},
           Case{0.2f, "00:01", "0:01"}, Case{0, "00:00", "0:00"}, Case{-3.5f, "00:00", "0:00"},
           Case{600, "10:00", "10:00"}, Case{3599.2f, "60:00", "60:00"}, Case{61.5f, "01:02", "1:02"}}) {
-        EXPECT_EQ(GameplaySequenceController::FormatClock(k.seconds), k.clock) << k.seconds;
-        EXPECT_EQ(GameplaySequenceController::FormatHideClock(k.seconds), k.hide) << k.seconds;
+        EXPECT_EQ(MatchTimeline::FormatClock(k.seconds), k.clock) << k.seconds;
+        EXPECT_EQ(MatchTimeline::FormatHideClock(k.seconds), k.hide) << k.seconds;
     }
 }
 
