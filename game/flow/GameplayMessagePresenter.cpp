@@ -21,23 +21,23 @@ GameplayMessagePresenter::GameplayMessagePresenter(engine::Behaviour& owner,
                                                    const GameplaySceneBinding& scene)
     : owner(owner), scene(scene) {}
 
-void GameplayMessagePresenter::Show(std::string_view message) {
+void GameplayMessagePresenter::ShowGameplayMessage(std::string_view message) {
     engine::RichText* label = scene.messageText.get();
     if (!label || engine::Names::Trimmed(message).empty()) return;
-    Hide();
+    HideGameplayMessage();
     label->gameObject()->SetActive(true);
     label->SetAlpha(1.0f);
     label->SetText(std::string(message));
     label->ForceMeshUpdate();
-    running = true;
-    routine = owner.StartRoutine(Animate());
+    messageRunning = true;
+    messageRoutine = owner.StartRoutine(AnimateGameplayMessage());
 }
 
-void GameplayMessagePresenter::Hide() {
-    if (running) {
-        owner.StopRoutine(routine);
-        routine = {};
-        running = false;
+void GameplayMessagePresenter::HideGameplayMessage() {
+    if (messageRunning) {
+        owner.StopRoutine(messageRoutine);
+        messageRoutine = {};
+        messageRunning = false;
     }
     if (scene.messageText) {
         engine::Tween::Kill(scene.messageText);
@@ -46,7 +46,7 @@ void GameplayMessagePresenter::Hide() {
 }
 
 // Each letter grows from nothing about its own centre, overshooting a little before it settles.
-engine::Routine GameplayMessagePresenter::Animate() {
+engine::Routine GameplayMessagePresenter::AnimateGameplayMessage() {
     Ref<engine::RichText> label = scene.messageText;
     auto& info = label->textInfo();
     std::vector<std::vector<Vector3>> rest;
@@ -84,7 +84,7 @@ engine::Routine GameplayMessagePresenter::Animate() {
                                   0.0f, kFadeOutSeconds);
     fade->SetTarget(Ref<engine::Object>(label.get()));
     co_await engine::WaitForTween(fade);
-    running = false;
-    routine = {};
+    messageRunning = false;
+    messageRoutine = {};
     if (label) label->gameObject()->SetActive(false);
 }

@@ -13,14 +13,14 @@ class GameplaySceneBinding;
 // another, the line holds for five seconds and fades out. A new message replaces the one shown.
 class GameplayMessagePresenter {
 public:
-    // The animation runs as a routine of `owner`.
+    // The animation runs as a messageRoutine of `owner`.
     GameplayMessagePresenter(engine::Behaviour& owner, const GameplaySceneBinding& scene);
     GameplayMessagePresenter(const GameplayMessagePresenter&) = delete;
     GameplayMessagePresenter& operator=(const GameplayMessagePresenter&) = delete;
 
     // A blank message shows nothing and leaves the current one.
-    void Show(std::string_view message);
-    void Hide();
+    void ShowGameplayMessage(std::string_view message);
+    void HideGameplayMessage();
 
     static constexpr float kLetterDelay = 0.035f;    // scaled seconds between two letters
     static constexpr float kLetterPopIn = 0.32f;     // scaled seconds of one letter's pop-in
@@ -28,10 +28,10 @@ public:
     static constexpr float kFadeOutSeconds = 0.25f;  // scaled
 
 private:
-    engine::Routine Animate();
+    engine::Routine AnimateGameplayMessage();
 
     engine::Behaviour& owner;
     const GameplaySceneBinding& scene;
-    engine::RoutineHandle routine;
-    bool running = false;
+    engine::RoutineHandle messageRoutine;
+    bool messageRunning = false;
 };

@@ -139,7 +139,7 @@ void GameplaySceneBinding::ResolveSceneReferences() {
     waitingRoom = TransformOf(FindSceneObject(names::kWaitingRoom));
 }
 
-bool GameplaySceneBinding::IsComplete() const {
+bool GameplaySceneBinding::HasRequiredObjects() const {
     return mainCamera && thirdPersonCamera && touchControlsPanel && lobbyUi && lobbyTimeText &&
            lobbyCharacters && decisionCharacters && finger && fingerTween && header && timerText &&
            hunterPortrait && hunterNameText && hiderBg && hiderCardTemplate && finalScreen &&

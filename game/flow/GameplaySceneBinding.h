@@ -25,14 +25,14 @@ class ReviewManagerScript;
 class ThirdPersonCamera;
 
 // The "GamePlay" scene's objects the match works with, found once by name when the match wakes.
-// Every reference may be empty; IsComplete says whether the ones the match cannot run without
+// Every reference may be empty; HasRequiredObjects says whether the ones the match cannot run without
 // were all found.
 class GameplaySceneBinding {
 public:
     // Caches the scene's objects by name, then resolves every reference. Binding also hides the
     // message, the hint arrow and the caught player's panel, which start out of sight.
     void Bind(engine::Scene& scene);
-    bool IsComplete() const;
+    bool HasRequiredObjects() const;
 
     // Scene lookups by trimmed name without regard to case: the cached first object of the scene
     // under a name, and the first match depth-first below a root (the root itself first).

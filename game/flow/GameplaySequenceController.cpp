@@ -35,8 +35,8 @@ void GameplaySequenceController::Awake() {
     HunterProjectile::ConfigureVfx(hunterHitEffect, hunterMuzzleEffect, hunterProjectileEffect);
     scene.Bind(*gameObject()->scene());
     roster.Build(profileAvatarSprites);
-    fader.CreateOverlay(transform());
-    if (!scene.IsComplete() || roster.DecisionActors().size() != 4) {
+    fader.CreateFadeOverlay(transform());
+    if (!ValidateSceneReferences()) {
         engine::Log::Error(kValidationError, this);
         enabled = false;
         return;
@@ -78,6 +78,10 @@ void GameplaySequenceController::OnDestroy() {
     endGameListeners.clear();
 }
 
+bool GameplaySequenceController::ValidateSceneReferences() const {
+    return scene.HasRequiredObjects() && roster.DecisionActors().size() == 4;
+}
+
 // The timeline runs to the end of the clock; then the match ends with its outcome, unless the
 // caught player's panel has ended it already.
 engine::Routine GameplaySequenceController::RunMatchRoutine() {
@@ -88,12 +92,12 @@ engine::Routine GameplaySequenceController::RunMatchRoutine() {
 // ---------------------------------------------------------------- pause contract
 
 void GameplaySequenceController::SetMenuPaused(bool paused) {
-    pause.SetMenuRequest(paused);
+    pause.SetMenuPaused(paused);
     ApplyGameplayPauseState();
 }
 
 void GameplaySequenceController::SetCommercialPaused(bool paused) {
-    pause.SetCommercialRequest(paused);
+    pause.SetCommercialPaused(paused);
     ApplyGameplayPauseState();
 }
 
@@ -103,7 +107,7 @@ bool GameplaySequenceController::CanShowCommercialBreak() const {
 }
 
 void GameplaySequenceController::ApplyGameplayPauseState() {
-    pause.Apply(timeline.IsEnding());
+    pause.ApplyGameplayPauseState(timeline.IsEnding());
 }
 
 // ---------------------------------------------------------------- hint

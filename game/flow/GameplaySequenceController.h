@@ -46,10 +46,10 @@ public:
     // The pause contract: two independent requests; the match is paused while either is set.
     void SetMenuPaused(bool paused);
     void SetCommercialPaused(bool paused);
-    bool IsGameplayPaused() const { return pause.IsPaused(); }
+    bool IsGameplayPaused() const { return pause.IsGameplayPaused(); }
     bool CanShowCommercialBreak() const;
     // The countdowns' time step: 0 while paused, else the frame's scaled step.
-    float GetGameplayDeltaTime() const { return pause.DeltaTime(); }
+    float GetGameplayDeltaTime() const { return pause.GetGameplayDeltaTime(); }
     void ApplyGameplayPauseState();
 
     void HandleHiderKnockedDown(HiderTarget* hider) { ending.HandleHiderKnockedDown(hider); }
@@ -57,8 +57,8 @@ public:
     engine::Routine EndMatch(bool victory, bool huntersWon) { return ending.EndMatch(victory, huntersWon); }
     void ShowHiderHint();
 
-    void ShowGameplayMessage(std::string_view message) { messages.Show(message); }
-    void HideGameplayMessage() { messages.Hide(); }
+    void ShowGameplayMessage(std::string_view message) { messages.ShowGameplayMessage(message); }
+    void HideGameplayMessage() { messages.HideGameplayMessage(); }
     engine::Routine FadeTo(float targetAlpha) { return fader.FadeTo(targetAlpha, fadeDuration); }
 
     // Set with the scene.
@@ -106,6 +106,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool ValidateSceneReferences() const;
     engine::Routine RunMatchRoutine();
     void OnHintRewarded();
 

@@ -55,8 +55,8 @@ void MatchEnding::HandleHiderKnockedDown(HiderTarget* hider) {
         MatchScreens::SetIfPresent(scene.endGame.get(), true);
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(audio->panelOpen);
     }
-    header.MarkKnockedDown(hider, isPlayer, name);
-    messages.Show(engine::RichText::EscapeMarkup(name) + " is Down");
+    header.SetKnockedDownHeaderAvatarRed(hider, name);
+    messages.ShowGameplayMessage(engine::RichText::EscapeMarkup(name) + " is Down");
 }
 
 void MatchEnding::FinishCaughtPlayerMatch() {
@@ -76,9 +76,9 @@ engine::Routine MatchEnding::EndMatch(bool victory, bool huntersWon) {
     for (HunterProjectile* projectile : engine::FindObjectsOfType<HunterProjectile>(true)) {
         engine::Destroy(projectile->gameObject());
     }
-    messages.Show("Game ended");
+    messages.ShowGameplayMessage("Game ended");
     co_await engine::Seconds(3.0);
-    messages.Hide();
+    messages.HideGameplayMessage();
     co_await fader.FadeTo(1.0f, settings.fadeDuration);
     ShowFinalScreen(huntersWon);
     co_await engine::RealSeconds(0.25);

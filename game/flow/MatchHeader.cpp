@@ -36,7 +36,7 @@ void MatchHeader::SetCard(GameObject* card, Transform* actor) {
     card->SetActive(true);
 }
 
-void MatchHeader::ConfigureFor(Transform* selectedHunter) {
+void MatchHeader::ConfigureHeader(Transform* selectedHunter) {
     SetCard(scene.hunterPortrait ? scene.hunterPortrait->gameObject() : nullptr, selectedHunter);
     hiderCards.clear();
     hiderCards.push_back(scene.hiderCardTemplate);
@@ -60,8 +60,7 @@ void MatchHeader::SetTimerText(const std::string& text) {
 
 // The card is found by the name it shows; failing that, by the place of the hider's figure among
 // the decision figures the cards were filled from.
-void MatchHeader::MarkKnockedDown(HiderTarget* knockedDownHider, bool isPlayer,
-                                  const std::string& hiderName) {
+void MatchHeader::SetKnockedDownHeaderAvatarRed(HiderTarget* knockedDownHider, const std::string& hiderName) {
     const engine::Color red(1, 0, 0, 1);
     for (const auto& card : hiderCards) {
         if (!card) continue;
@@ -72,6 +71,7 @@ void MatchHeader::MarkKnockedDown(HiderTarget* knockedDownHider, bool isPlayer,
             return;
         }
     }
+    const bool isPlayer = scene.playerHider && knockedDownHider->gameObject() == scene.playerHider.get();
     Transform* figure = roster.DecisionFigureOf(knockedDownHider->transform(), isPlayer);
     if (!figure) return;
     size_t count = 0;

@@ -22,9 +22,9 @@ public:
     MatchHeader& operator=(const MatchHeader&) = delete;
 
     // Fills the portrait with the chosen hunter and a card (three at most) with each other figure.
-    void ConfigureFor(engine::Transform* selectedHunter);
+    void ConfigureHeader(engine::Transform* selectedHunter);
     void SetTimerText(const std::string& text);
-    void MarkKnockedDown(HiderTarget* knockedDownHider, bool isPlayer, const std::string& hiderName);
+    void SetKnockedDownHeaderAvatarRed(HiderTarget* knockedDownHider, const std::string& hiderName);
 
     const std::vector<engine::Ref<engine::GameObject>>& HiderCards() const { return hiderCards; }
 

@@ -11,14 +11,14 @@
 
 MatchPauseState::MatchPauseState(const GameplaySceneBinding& scene) : scene(scene) {}
 
-float MatchPauseState::DeltaTime() const {
-    return IsPaused() ? 0.0f : engine::Time::deltaTime();
+float MatchPauseState::GetGameplayDeltaTime() const {
+    return IsGameplayPaused() ? 0.0f : engine::Time::deltaTime();
 }
 
-void MatchPauseState::Apply(bool matchEnding) const {
+void MatchPauseState::ApplyGameplayPauseState(bool matchEnding) const {
     // Once the end has begun a resume from the HUD or the ad break keeps the hunters stopped and
     // the hider still.
-    const bool paused = IsPaused() || matchEnding;
+    const bool paused = IsGameplayPaused() || matchEnding;
     if (scene.hunterBrain && scene.hunterAi && scene.hunterAi->activeInHierarchy())
         scene.hunterBrain->SetPaused(paused);
     if (scene.playerHunterController && scene.playerHunter && scene.playerHunter->activeInHierarchy()) {
@@ -33,6 +33,6 @@ void MatchPauseState::Apply(bool matchEnding) const {
     }
 }
 
-void MatchPauseState::ReapplyWhilePaused(bool matchEnding) const {
-    if (IsPaused()) Apply(matchEnding);
+void MatchPauseState::ReapplyPauseWhilePaused(bool matchEnding) const {
+    if (IsGameplayPaused()) ApplyGameplayPauseState(matchEnding);
 }

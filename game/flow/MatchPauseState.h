@@ -11,16 +11,16 @@ public:
     MatchPauseState(const MatchPauseState&) = delete;
     MatchPauseState& operator=(const MatchPauseState&) = delete;
 
-    void SetMenuRequest(bool paused) { menuPauseRequested = paused; }
-    void SetCommercialRequest(bool paused) { commercialPauseRequested = paused; }
-    bool IsPaused() const { return menuPauseRequested || commercialPauseRequested; }
+    void SetMenuPaused(bool paused) { menuPauseRequested = paused; }
+    void SetCommercialPaused(bool paused) { commercialPauseRequested = paused; }
+    bool IsGameplayPaused() const { return menuPauseRequested || commercialPauseRequested; }
     // 0 while paused, else the frame's scaled step.
-    float DeltaTime() const;
+    float GetGameplayDeltaTime() const;
 
     // `matchEnding`: once the end has begun, nothing comes back, whatever the requests say.
-    void Apply(bool matchEnding) const;
+    void ApplyGameplayPauseState(bool matchEnding) const;
     // A pause already in force must hold over what the timeline switches on behind it.
-    void ReapplyWhilePaused(bool matchEnding) const;
+    void ReapplyPauseWhilePaused(bool matchEnding) const;
 
 private:
     const GameplaySceneBinding& scene;

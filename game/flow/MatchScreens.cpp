@@ -39,7 +39,7 @@ void MatchScreens::ShowLobby() {
     SetIfPresent(scene.spectateButton.get(), false);
 }
 
-void MatchScreens::ShowHunterControls(bool showHint) {
+void MatchScreens::SetHunterMatchUi(bool showHint) {
     GameObject* hint = scene.hintButton ? scene.hintButton->gameObject() : nullptr;
     std::vector<GameObject*> views = {scene.header.get(), scene.shootButton.get(),
                                       scene.shootButtonRight.get(), scene.shootCursor.get()};
@@ -58,7 +58,7 @@ void MatchScreens::ShowHunterControls(bool showHint) {
     SetIfPresent(scene.overlayImage.get(), false);
 }
 
-void MatchScreens::ShowHiderControls() {
+void MatchScreens::SetHiderMatchUi() {
     SetMainCanvasViews({scene.header.get()});
     SetIfPresent(scene.touchControlsPanel.get(), true);
     SetIfPresent(scene.paintButton.get(), true);

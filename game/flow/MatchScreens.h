@@ -25,8 +25,8 @@ public:
 
     void ShowLobby();
     // The hunter's shooting controls; the hint button and its arrow's bounds once the hunt is on.
-    void ShowHunterControls(bool showHint);
-    void ShowHiderControls();
+    void SetHunterMatchUi(bool showHint);
+    void SetHiderMatchUi();
     // Once the match ends no control is left to use.
     void HideMatchControls();
     void ShowFinalScreen();

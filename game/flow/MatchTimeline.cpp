@@ -72,7 +72,7 @@ engine::Routine MatchTimeline::FadeTo(float targetAlpha) {
 }
 
 void MatchTimeline::ReapplyPauseWhilePaused() {
-    pause.ReapplyWhilePaused(endingMatch);
+    pause.ReapplyPauseWhilePaused(endingMatch);
 }
 
 engine::Routine MatchTimeline::Run() {
@@ -125,7 +125,7 @@ engine::Routine MatchTimeline::RunLobby() {
             roster.RevealLobbyActor(order[next].get());
             ++next;
         }
-        elapsed += pause.DeltaTime();
+        elapsed += pause.GetGameplayDeltaTime();
         co_await engine::NextFrame();
     }
     if (scene.lobbyTimeText) scene.lobbyTimeText->SetText("Starting in 0s");
@@ -139,7 +139,7 @@ void MatchTimeline::ApplySelectedModeAfterLobby() {
     screens.SetMainCanvasViews({});
     localPlayerIsHunter = PlayerProfile::SelectedMode() == PlayerProfile::GameMode::Hunter;
     roster.ChooseHunter(localPlayerIsHunter);
-    if (Transform* hunter = roster.SelectedHunterActor()) header.ConfigureFor(hunter);
+    if (Transform* hunter = roster.SelectedHunterActor()) header.ConfigureHeader(hunter);
 }
 
 Vector3 MatchTimeline::GetWaitingPosition() const {
@@ -164,7 +164,7 @@ void MatchTimeline::Teleport(GameObject* actor, const Vector3& position, const e
 
 engine::Routine MatchTimeline::RunPlayerHunterMatch() {
     currentState = SequenceState::HunterWaiting;
-    screens.ShowHunterControls(false);
+    screens.SetHunterMatchUi(false);
     scene.playerHunterController->SetCombatEnabled(true);
     Teleport(scene.playerHunter.get(), GetWaitingPosition(), playerHunterZoneRotation);
     scene.playerHunter->SetActive(true);
@@ -177,30 +177,30 @@ engine::Routine MatchTimeline::RunPlayerHunterMatch() {
     ReapplyPauseWhilePaused();
     co_await FadeTo(0.0f);
 
-    messages.Show("Wait till Opponents hide");
+    messages.ShowGameplayMessage("Wait till Opponents hide");
     float elapsed = 0.0f;
     while (elapsed < settings.hunterWaitingDuration) {
         header.SetTimerText(
             fmt::format("Hunting starts in {0}s", CeilSeconds(settings.hunterWaitingDuration - elapsed)));
-        elapsed += pause.DeltaTime();
+        elapsed += pause.GetGameplayDeltaTime();
         co_await engine::NextFrame();
     }
     co_await FadeTo(1.0f);
 
     Teleport(scene.playerHunter.get(), playerHunterZonePosition, playerHunterZoneRotation);
     roster.ActivateRandomSupporters(3);
-    screens.ShowHunterControls(true);
+    screens.SetHunterMatchUi(true);
     scene.playerHunterController->SetCombatEnabled(true);
     ReapplyPauseWhilePaused();
     co_await FadeTo(0.0f);
 
-    messages.Show("Start hunting");
+    messages.ShowGameplayMessage("Start hunting");
     co_await RunMatchTimer(true);
 }
 
 engine::Routine MatchTimeline::RunPlayerHiderMatch() {
     currentState = SequenceState::HiderHiding;
-    screens.ShowHiderControls();
+    screens.SetHiderMatchUi();
     roster.ActivateRandomSupporters(2);
     scene.playerHider->SetActive(true);
     scene.hunterBrain->startHunting = false;
@@ -216,11 +216,12 @@ engine::Routine MatchTimeline::RunPlayerHiderMatch() {
     }
     co_await FadeTo(0.0f);
 
-    messages.Show(fmt::format("Hunter is coming in {0}! Hide", CeilSeconds(settings.hiderHideDuration)));
+    messages.ShowGameplayMessage(
+        fmt::format("Hunter is coming in {0}! Hide", CeilSeconds(settings.hiderHideDuration)));
     float left = settings.hiderHideDuration;
     while (left > 0.0f) {
         header.SetTimerText("Hide (" + FormatHideClock(left) + ")");
-        left -= pause.DeltaTime();
+        left -= pause.GetGameplayDeltaTime();
         co_await engine::NextFrame();
     }
     header.SetTimerText("Hide (0:00)");
@@ -232,7 +233,7 @@ engine::Routine MatchTimeline::RunPlayerHiderMatch() {
     ReapplyPauseWhilePaused();
     co_await FadeTo(0.0f);
 
-    messages.Show("Hunter is Here !");
+    messages.ShowGameplayMessage("Hunter is Here !");
     co_await RunMatchTimer(false);
 }
 
@@ -249,7 +250,7 @@ engine::Routine MatchTimeline::RunMatchTimer(bool playerIsHunter) {
         if (!playerIsHunter) HideCaughtPlayerEmotes();
         // Once the end has begun its "VICTORY" or "DEFEAT" stays in the header.
         if (!endingMatch) header.SetTimerText(FormatClock(left));
-        left -= pause.DeltaTime();
+        left -= pause.GetGameplayDeltaTime();
         co_await engine::NextFrame();
     }
     if (!playerIsHunter) HideCaughtPlayerEmotes();

@@ -10,7 +10,7 @@
 
 using engine::Vector2;
 
-void ScreenFader::CreateOverlay(engine::Transform* canvas) {
+void ScreenFader::CreateFadeOverlay(engine::Transform* canvas) {
     auto* go = engine::GameObject::Create(GameplayNames::kFade);
     auto* rect = go->AddComponent<engine::RectTransform>();
     go->transform()->SetParent(canvas, false);
@@ -21,33 +21,33 @@ void ScreenFader::CreateOverlay(engine::Transform* canvas) {
     auto* black = go->AddComponent<engine::Image>();
     black->SetColor(engine::Color(0, 0, 0, 1));
     black->raycastTarget = true;
-    overlay = go;
-    image = black;
+    fadeOverlay = go;
+    fadeImage = black;
 }
 
 engine::GameObject* ScreenFader::Overlay() const {
-    return overlay.get();
+    return fadeOverlay.get();
 }
 
 engine::Image* ScreenFader::Image() const {
-    return image.get();
+    return fadeImage.get();
 }
 
 engine::Routine ScreenFader::FadeTo(float targetAlpha, float duration) {
-    if (!image) co_return;
-    image->transform()->SetAsLastSibling();
-    engine::Color color = image->color();
+    if (!fadeImage) co_return;
+    fadeImage->transform()->SetAsLastSibling();
+    engine::Color color = fadeImage->color();
     const float start = color.a;
     float elapsed = 0.0f;
     while (elapsed < duration) {
         elapsed += engine::Time::unscaledDeltaTime();
         float progress = duration <= 0.0f ? 1.0f : engine::Mathf::Clamp01(elapsed / duration);
         color.a = start + (targetAlpha - start) * progress;
-        if (image) image->SetColor(color);
+        if (fadeImage) fadeImage->SetColor(color);
         co_await engine::NextFrame();
     }
-    if (!image) co_return;
+    if (!fadeImage) co_return;
     color.a = targetAlpha;
-    image->SetColor(color);
-    image->raycastTarget = targetAlpha > 0.01f;
+    fadeImage->SetColor(color);
+    fadeImage->raycastTarget = targetAlpha > 0.01f;
 }

@@ -13,7 +13,7 @@ class Transform;
 // It starts opaque and catches pointer events while it is not clear.
 class ScreenFader {
 public:
-    void CreateOverlay(engine::Transform* canvas);
+    void CreateFadeOverlay(engine::Transform* canvas);
     // Fades the overlay's alpha to `targetAlpha` over `duration` real seconds (at once when the
     // duration is not positive), keeping it in front of the canvas's other children.
     engine::Routine FadeTo(float targetAlpha, float duration);
@@ -22,6 +22,6 @@ public:
     engine::Image* Image() const;
 
 private:
-    engine::Ref<engine::GameObject> overlay;
-    engine::Ref<engine::Image> image;
+    engine::Ref<engine::GameObject> fadeOverlay;
+    engine::Ref<engine::Image> fadeImage;
 };
