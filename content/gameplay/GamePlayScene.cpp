@@ -210,8 +210,8 @@ void BuildGamePlayScene(engine::Scene&) {
     auto* audio = GameObject::Create("Audio Manager");
     AssignSounds(*audio->AddComponent<AudioManager>());
 
-    // The lobby set and the roster: the player's figure and the three AI slots (GameplayNames::kHandsSlot,
-    // GameplayNames::kSitSlot and neither) in both sets, and the AI hiders that play those slots.
+    // The lobby set and the roster: the player's figure and the three AI slots ("Hands", "Sit"
+    // and neither) in both sets, and the AI hiders that play those slots.
     const Color kPlayerColour(0.2f, 0.55f, 0.95f, 1);
     const Color kSlotColours[3] = {Color(0.9f, 0.35f, 0.3f, 1), Color(0.35f, 0.8f, 0.4f, 1),
                                    Color(0.95f, 0.8f, 0.25f, 1)};

@@ -235,7 +235,7 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
     struct Pose {
         const char* what;
         Vector3 camera;
-        Vector2 position;  // anchored, in the 1100 x 560 GameplayNames::kIndicatorLimit with a 64 x 48 arrow
+        Vector2 position;  // anchored, in the 1100 x 560 "Indicator Limit" with a 64 x 48 arrow
         float angle;
     };
     auto* camera = Obj(GameplayNames::kMainCamera)->transform();

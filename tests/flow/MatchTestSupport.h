@@ -129,8 +129,7 @@ struct MatchFixture {
     std::vector<std::string> decision = {"Player", "Decision Hands", "Decision Sit", "Decision Stand"};
     int unanimatedDecisionChildren = 1;
     std::vector<std::string> supporters = {"Hider Hands", "Hider Sit", "Hider Stand"};
-    std::vector<std::string>
-        plainSupporters;  // children of GameplayNames::kHiderSupporters without a HiderTarget
+    std::vector<std::string> plainSupporters;  // children of "Hider Supporters" without a HiderTarget
     size_t avatarCount = 8;
     std::shared_ptr<engine::AnimatorController> lobbyPose;  // the lobby figures' controller
     bool withMessage = true;
