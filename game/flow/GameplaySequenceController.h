@@ -42,6 +42,8 @@ public:
 
     SequenceState CurrentState() const { return timeline.CurrentState(); }
     bool LocalPlayerIsHunter() const { return timeline.LocalPlayerIsHunter(); }
+    // True from the moment the end begins; nothing resumes after it.
+    bool IsEndingMatch() const { return timeline.IsEnding(); }
 
     // The pause contract: two independent requests; the match is paused while either is set.
     void SetMenuPaused(bool paused);
