@@ -31,7 +31,10 @@ bool ScreenshotSchedule::Add(const std::string& entry, std::string& error) {
 }
 
 void ScreenshotSchedule::Add(double time, std::string path) {
-    list.push_back(Shot{time, std::move(path), false});
+    Shot shot;
+    shot.time = time;
+    shot.path = std::move(path);
+    list.push_back(std::move(shot));
 }
 
 void ScreenshotSchedule::Attach(Engine& engine) {
@@ -45,9 +48,9 @@ void ScreenshotSchedule::Detach() {
     attached = nullptr;
 }
 
-bool ScreenshotSchedule::AllWritten() const {
+bool ScreenshotSchedule::AllSaved() const {
     for (const Shot& s : list) {
-        if (!s.written) return false;
+        if (!s.saved) return false;
     }
     return true;
 }
@@ -62,10 +65,10 @@ double ScreenshotSchedule::LastTime() const {
 void ScreenshotSchedule::Check() {
     const double now = attached->time.time;
     for (Shot& s : list) {
-        if (s.written || now + 1e-9 < s.time) continue;
-        s.written = true;
-        if (ScreenCapture::CaptureScreenshot(s.path))
-            Log::Info("Saved the frame at " + std::to_string(now) + " s to " + s.path + ".");
+        if (s.taken || now + 1e-9 < s.time) continue;
+        s.taken = true;
+        s.saved = ScreenCapture::CaptureScreenshot(s.path, &s.failure);
+        if (s.saved) Log::Info("Saved the frame at " + std::to_string(now) + " s to " + s.path + ".");
     }
 }
 

@@ -62,7 +62,7 @@ TEST(ScreenshotSchedule, WritesTheFirstFinishedFrameAtOrAfterEachTime) {
     EXPECT_TRUE(std::filesystem::exists(dir / "early.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "later.png"));
     world.Step();  // 0.75 s
-    EXPECT_TRUE(schedule.AllWritten());
+    EXPECT_TRUE(schedule.AllSaved());
     std::ifstream png(dir / "later.png", std::ios::binary);
     char magic[4] = {};
     png.read(magic, 4);
@@ -79,7 +79,13 @@ TEST(ScreenshotSchedule, AFileThatCannotBeWrittenIsOneErrorAndTheRunGoesOn) {
     schedule.Attach(world.Engine());
     world.Step(3);
     EXPECT_EQ(world.Log().Errors(),
-              std::vector<std::string>{"Could not write the image \"/nonexistent-dir/shot.png\"."});
+              std::vector<std::string>{
+                  "Could not write the image \"/nonexistent-dir/shot.png\": No such file or directory."});
+    const ScreenshotSchedule::Shot& shot = schedule.shots().at(0);
+    EXPECT_TRUE(shot.taken);
+    EXPECT_FALSE(shot.saved);
+    EXPECT_EQ(shot.failure, "No such file or directory");
+    EXPECT_FALSE(schedule.AllSaved());
 }
 
 }  // namespace
