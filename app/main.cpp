@@ -198,19 +198,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plexo: %s\n", check.error().c_str());
         return kBadOptionStatus;
     }
-    // An explicit data directory is a request to keep what the player does there: one that
-    // cannot be used stops the run before it starts.
-    if (!o.dataDir.empty()) {
-        engine::DataDirectory::SetOverride(o.dataDir);
-        std::string why;
-        if (!engine::DataDirectory::Prepare(why)) {
-            std::fprintf(stderr,
-                         "plexo: --data-dir wants a directory it can create and write in, not '%s' (%s)\n",
-                         o.dataDir.c_str(), why.c_str());
-            return kBadOptionStatus;
-        }
-    }
-
     // A bad input script stops the run before it starts, every bad line named.
     std::optional<engine::InputScript> inputScript;
     if (!o.input.empty()) {
@@ -229,6 +216,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plexo: there is no scene '%s' (scenes: %s)\n", o.scene.c_str(), known.c_str());
         return kBadOptionStatus;
     }
+    // An explicit data directory is a request to keep what the player does there: one that
+    // cannot be used stops the run before it starts.
+    if (!o.dataDir.empty()) {
+        engine::DataDirectory::SetOverride(o.dataDir);
+        std::string why;
+        if (!engine::DataDirectory::Prepare(why)) {
+            std::fprintf(stderr,
+                         "plexo: --data-dir wants a directory it can create and write in, not '%s' (%s)\n",
+                         o.dataDir.c_str(), why.c_str());
+            return kBadOptionStatus;
+        }
+    }
+
     if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return kBadOptionStatus;
 
     engine::Engine engine;

@@ -1,10 +1,11 @@
 #include "engine/render/capture/ScreenshotSchedule.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/OptionChecks.h"
 #include "engine/render/capture/ScreenCapture.h"
 
 namespace engine {
@@ -20,13 +21,12 @@ bool ScreenshotSchedule::Add(const std::string& entry, std::string& error) {
         return false;
     }
     const std::string time = entry.substr(0, colon);
-    char* end = nullptr;
-    const double seconds = std::strtod(time.c_str(), &end);
-    if (end != time.c_str() + time.size() || !std::isfinite(seconds) || seconds < 0) {
+    const std::optional<double> seconds = OptionChecks::ParseNumber(time);
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0) {
         error = "the time of a screenshot is seconds from the start, not \"" + time + "\"";
         return false;
     }
-    Add(seconds, entry.substr(colon + 1));
+    Add(*seconds, entry.substr(colon + 1));
     return true;
 }
 

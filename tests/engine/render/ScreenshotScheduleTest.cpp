@@ -36,7 +36,9 @@ TEST(ScreenshotSchedule, ReadsTimeColonFileAndRefusesAnythingElse) {
     for (Case c : {Case{"lobby.png", "a screenshot is TIME:FILE.png, not \"lobby.png\""},
                    Case{"3:", "a screenshot is TIME:FILE.png, not \"3:\""},
                    Case{"soon:a.png", "the time of a screenshot is seconds from the start, not \"soon\""},
-                   Case{"-1:a.png", "the time of a screenshot is seconds from the start, not \"-1\""}}) {
+                   Case{"-1:a.png", "the time of a screenshot is seconds from the start, not \"-1\""},
+                   Case{"nan:a.png", "the time of a screenshot is seconds from the start, not \"nan\""},
+                   Case{"0x3:a.png", "the time of a screenshot is seconds from the start, not \"0x3\""}}) {
         EXPECT_FALSE(schedule.Add(c.entry, error)) << c.entry;
         EXPECT_EQ(error, c.error);
     }
