@@ -1,60 +1,29 @@
 // Runs the built game with option values it cannot honour, as a new user might, and reads its
 // exit status and what it said.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/render/gl/EglContext.h"
+#include "tests/support/AppRun.h"
 
 namespace {
 
-struct AppRun {
-    int status = -1;
-    std::string dir;
-    std::string errors;  // what it wrote to stderr, but for its info lines
-    std::vector<std::string> trace;
-};
-
-std::vector<std::string> Lines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string TempDir() {
-    char pattern[] = "/tmp/plexo-options-XXXXXX";
-    return mkdtemp(pattern) ? pattern : "/tmp";
-}
-
-// Where a run keeps its files: "data" in its own directory, the one its arguments name, or the
-// default one (of the environment given).
-enum class DataDir { InRunDirectory, Named, Default };
-
-// Runs the app with `args` in a fresh directory (relative paths land there), `environment` in
-// front of the command; its trace is "trace.jsonl" there unless `args` name one.
-AppRun RunApp(const std::string& args, DataDir data = DataDir::InRunDirectory,
-              const std::string& environment = "") {
-    AppRun run;
-    run.dir = TempDir();
-    const std::string dataDir = data == DataDir::InRunDirectory ? " --data-dir data" : "";
-    const std::string trace = args.find("--trace") == std::string::npos ? " --trace trace.jsonl" : "";
-    const std::string cmd = "cd " + run.dir + " && " + environment + " " + std::string(PLEXO_APP_PATH) +
-                            dataDir + trace + " " + args + " >/dev/null 2>stderr.txt";
-    const int raw = std::system(cmd.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    for (const std::string& line : Lines(run.dir + "/stderr.txt")) {
-        if (line.rfind("[info] ", 0) != 0) run.errors += line + "\n";
+// What a run said on stderr, but for its info lines.
+std::string Said(const AppRun& run) {
+    std::string said;
+    std::istringstream in(run.errors);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("[info] ", 0) != 0) said += line + "\n";
     }
-    run.trace = Lines(run.dir + "/trace.jsonl");
-    return run;
+    return said;
+}
+
+bool Quit(const AppRun& run) {
+    return !run.trace.empty() && run.trace.back()["ev"] == "quit";
 }
 
 bool OffscreenGLHere() {
@@ -85,25 +54,22 @@ TEST(OptionRun, ValuesThatCannotBeHonouredExitWithStatusTwoBeforeAnythingStarts)
         {"--headless --seed 010 --frames 3", 0, ""},
     };
     for (const Case& c : cases) {
-        AppRun run = RunApp(c.args);
+        AppRun run(c.args);
         EXPECT_EQ(run.status, c.status) << c.args;
-        EXPECT_EQ(run.errors, c.says) << c.args;
+        EXPECT_EQ(Said(run), c.says) << c.args;
         // A refused run starts nothing, so it writes no trace.
         if (c.status == 2) {
             EXPECT_TRUE(run.trace.empty()) << c.args;
         }
-        std::filesystem::remove_all(run.dir);
     }
 }
 
 TEST(OptionRun, ASeedWithALeadingZeroIsTheSameRunAsItsPlainDecimal) {
-    AppRun zero = RunApp("--headless --scene GamePlay --frames 120 --seed 010");
-    AppRun ten = RunApp("--headless --scene GamePlay --frames 120 --seed 10");
+    AppRun zero = AppRun("--headless --scene GamePlay --frames 120 --seed 010");
+    AppRun ten = AppRun("--headless --scene GamePlay --frames 120 --seed 10");
     ASSERT_EQ(zero.status, 0) << zero.errors;
     ASSERT_FALSE(zero.trace.empty());
     EXPECT_EQ(zero.trace, ten.trace);
-    std::filesystem::remove_all(zero.dir);
-    std::filesystem::remove_all(ten.dir);
 }
 
 TEST(OptionRun, AScreenshotNotSavedEndsTheWholeRunWithStatusOne) {
@@ -120,50 +86,52 @@ TEST(OptionRun, AScreenshotNotSavedEndsTheWholeRunWithStatusOne) {
          "plexo: the run ended before the screenshot at 5 s (late.png)\n"},
     };
     for (const Case& c : cases) {
-        AppRun run = RunApp(c.args);
+        AppRun run(c.args);
         EXPECT_EQ(run.status, 1) << c.args;
-        EXPECT_EQ(run.errors, gl ? c.says : "plexo: there is no OpenGL here, so no screenshots are saved\n")
+        EXPECT_EQ(Said(run), gl ? c.says : "plexo: there is no OpenGL here, so no screenshots are saved\n")
             << c.args;
         // The rest of the run was done: it played to its length and quit.
-        ASSERT_FALSE(run.trace.empty()) << c.args;
-        EXPECT_NE(run.trace.back().find("\"ev\":\"quit\""), std::string::npos) << c.args;
-        std::filesystem::remove_all(run.dir);
+        EXPECT_TRUE(Quit(run)) << c.args;
     }
 }
 
 TEST(OptionRun, ATraceThatStopsBeingWritableEndsTheRunWithStatusOne) {
-    AppRun run = RunApp("--headless --seconds 3 --trace /dev/full");
+    AppRunOptions options;
+    options.trace = false;
+    AppRun run("--headless --seconds 3 --trace /dev/full", options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors,
+    EXPECT_EQ(Said(run),
               "[error] The trace file /dev/full stopped being writable: No space left on device.\n");
-    std::filesystem::remove_all(run.dir);
+}
+
+// A file stands where the data directory (or the folder above it) should be.
+AppRunOptions WithABlocker() {
+    AppRunOptions options;
+    options.dataDir = false;
+    options.files = {{"blocker", "a file where a directory should be"}};
+    return options;
 }
 
 TEST(OptionRun, AnExplicitDataDirectoryThatCannotBeMadeExitsWithStatusTwo) {
-    const std::string dir = TempDir();
-    std::ofstream(dir + "/blocker") << "a file where a directory should be";
-    AppRun run = RunApp("--headless --seconds 1 --data-dir " + dir + "/blocker/plexo", DataDir::Named);
+    AppRun run("--headless --seconds 1 --data-dir blocker/plexo", WithABlocker());
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors, "plexo: --data-dir wants a directory it can create and write in, not '" + dir +
-                              "/blocker/plexo' (Not a directory)\n");
+    EXPECT_EQ(Said(run),
+              "plexo: --data-dir wants a directory it can create and write in, not 'blocker/plexo' (Not a "
+              "directory)\n");
     EXPECT_TRUE(run.trace.empty());
-    std::filesystem::remove_all(run.dir);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(OptionRun, AnUnusableDefaultDataDirectoryPlaysWithPreferencesInMemoryAndSaysSoOnce) {
-    const std::string home = TempDir();
-    std::ofstream(home + "/blocker") << "a file where the data home should be";
-    AppRun run = RunApp("--headless --scene GamePlay --seconds 5", DataDir::Default,
-                        "XDG_DATA_HOME=" + home + "/blocker");
+    AppRunOptions options = WithABlocker();
+    options.environment = "XDG_DATA_HOME=\"$PWD/blocker\"";
+    // A preference given on the command line is still taken, into the store in memory.
+    AppRun run("--headless --scene GamePlay --seconds 5 --pref-int PlayerProfile.Mode=1", options);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "[warning] The data directory \"" + home +
-                              "/blocker/plexo\" can't be used (Not a directory), so this run keeps its "
-                              "preferences in memory and saves nothing.\n");
-    ASSERT_FALSE(run.trace.empty());
-    EXPECT_NE(run.trace.back().find("\"ev\":\"quit\""), std::string::npos);
-    std::filesystem::remove_all(run.dir);
-    std::filesystem::remove_all(home);
+    EXPECT_EQ(Said(run),
+              "[warning] The data directory \"" + run.Path("blocker/plexo") +
+                  "\" can't be used (Not a directory), so this run keeps its preferences in memory "
+                  "and saves nothing.\n");
+    EXPECT_TRUE(Quit(run));
 }
 
 }  // namespace
