@@ -23,6 +23,7 @@ void Transform::AdoptFrom(Transform& old) {
         child->transform()->parentTransform = this;
     ++poseVersion;
     worldMatrixStale = worldRotationStale = true;
+    ++worldPoseVersion;
     for (auto& child : children)
         child->transform()->MarkWorldStale();
 }
@@ -30,8 +31,14 @@ void Transform::AdoptFrom(Transform& old) {
 void Transform::MarkWorldStale() {
     if (worldMatrixStale && worldRotationStale) return;
     worldMatrixStale = worldRotationStale = true;
+    ++worldPoseVersion;
     for (auto& child : children)
         child->transform()->MarkWorldStale();
+}
+
+uint64_t Transform::worldVersion() const {
+    CachedLocalToWorld();
+    return worldPoseVersion;
 }
 
 const Matrix4x4& Transform::CachedLocalToWorld() const {
@@ -174,6 +181,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     ++poseVersion;
     worldMatrixStale = worldRotationStale = true;
+    ++worldPoseVersion;
     for (auto& child : children)
         child->transform()->MarkWorldStale();
     OnParentChanged();

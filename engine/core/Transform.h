@@ -87,6 +87,9 @@ public:
 
     // Bumped whenever this transform's local pose or parent changes.
     uint64_t version() const { return poseVersion; }
+    // Changes whenever the world pose may have changed: this transform's or an ancestor's local
+    // pose or parent. Cheap to ask: no walk up the hierarchy.
+    uint64_t worldVersion() const;
 
 protected:
     // Subclasses that keep derived layout (RectTransform) hear of hierarchy changes here.
@@ -120,6 +123,9 @@ private:
     mutable Quaternion worldRotation = Quaternion::identity();
     mutable bool worldMatrixStale = true;
     mutable bool worldRotationStale = true;
+    // Bumped when the cache goes stale; asking for it makes the matrix current, so the next change
+    // is sure to bump it again.
+    uint64_t worldPoseVersion = 0;
 };
 
 }  // namespace engine

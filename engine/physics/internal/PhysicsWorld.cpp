@@ -22,10 +22,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 // Changes whenever the transform or one of its ancestors changes its local pose or parent.
 uint64_t ChainVersion(const Transform* t) {
-    uint64_t v = 0;
-    for (; t; t = t->parent())
-        v += t->version() + 1;
-    return v;
+    return t->worldVersion();
 }
 
 btTransform PoseOf(const Transform* t) {

@@ -53,6 +53,13 @@ TEST(WorldPoseCache, EveryEditOfAnAncestorReachesTheDescendantsBitForBit) {
         nodes.back()->SetLocalPosition(RandomVector(3));
         nodes.back()->SetLocalRotation(Quaternion::Euler(RandomVector(180)));
     }
+    // What each node looked like and which world version it had when last seen.
+    std::vector<Matrix4x4> seen(nodes.size());
+    std::vector<uint64_t> seenVersion(nodes.size());
+    for (size_t k = 0; k < nodes.size(); ++k) {
+        seen[k] = WalkMatrix(nodes[k]);
+        seenVersion[k] = nodes[k]->worldVersion();
+    }
     for (int step = 0; step < 400; ++step) {
         Transform* t = nodes[engine::Random::Range(0, (int)nodes.size())];
         switch (engine::Random::Range(0, 7)) {
@@ -87,6 +94,18 @@ TEST(WorldPoseCache, EveryEditOfAnAncestorReachesTheDescendantsBitForBit) {
             ASSERT_TRUE(SameBits(n->localToWorldMatrix(), WalkMatrix(n))) << "step " << step;
             ASSERT_TRUE(SameBits(n->rotation(), WalkRotation(n))) << "step " << step;
             ASSERT_TRUE(SameBits(n->position(), WalkPosition(n))) << "step " << step;
+        }
+        // A world pose that changed always shows as a new world version (what physics relies on to
+        // sync only what moved); asking twice with no change in between gives the same one.
+        for (size_t k = 0; k < nodes.size(); ++k) {
+            Matrix4x4 now = WalkMatrix(nodes[k]);
+            uint64_t version = nodes[k]->worldVersion();
+            if (!SameBits(now, seen[k])) {
+                ASSERT_NE(version, seenVersion[k]) << "step " << step << " node " << k;
+            }
+            ASSERT_EQ(version, nodes[k]->worldVersion());
+            seen[k] = now;
+            seenVersion[k] = version;
         }
     }
 }
