@@ -42,9 +42,10 @@ struct RoutineRecord {
     bool finished = false;
 };
 
-// Per-engine state of an engine module (a registry of its components, its frame hook). Made on first
-// use by Engine::Module<T>(), with the engine passed to its constructor, and destroyed with the engine,
-// so a module never mistakes a new engine for the old one.
+// Per-engine state of an engine module (a registry of its components, its frame hooks, its settings).
+// Made on first use by Engine::Module<T>(), with the engine passed to its constructor, and destroyed
+// with the engine, after its scenes, so a module never mistakes a new engine for the old one. This is
+// the one place a module keeps state that belongs to an engine.
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
@@ -60,6 +61,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The running engine. Without one this is the caller's mistake (an engine call before the app
+    // or the test made its Engine, or after it went): it logs which and throws std::logic_error.
     static Engine& Current();
     static bool Exists() { return current != nullptr; }
 
@@ -79,6 +82,12 @@ public:
             it = modules.emplace(std::type_index(typeid(T)), std::make_unique<T>(*this)).first;
         }
         return static_cast<T&>(*it->second);
+    }
+    // The same without making it: null while nothing has used T in this engine.
+    template <class T>
+    T* FindModule() const {
+        auto it = modules.find(std::type_index(typeid(T)));
+        return it == modules.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
     int AddHook(FramePhase phase, std::function<void()> hook);
