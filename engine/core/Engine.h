@@ -62,7 +62,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The running engine. Without one this is the caller's mistake (an engine call before the app
-    // or the test made its Engine, or after it went): it logs which and throws std::logic_error.
+    // or the test made its Engine, or after it went): it logs so and throws std::logic_error.
     static Engine& Current();
     static bool Exists() { return current != nullptr; }
 
