@@ -65,6 +65,11 @@ Engine::~Engine() {
     if (current == this) current = nullptr;
 }
 
+size_t Engine::NextModuleSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 Engine& Engine::Current() {
     if (!current) {
         const char* message =
