@@ -20,6 +20,8 @@ struct AudioMixer::State final : EngineModule {
 
     std::vector<Ref<AudioSource>> sources;
     std::vector<Ref<AudioListener>> listeners;
+    // The sources as the mix of a frame began (one may stop or start another); kept between frames.
+    std::vector<Ref<AudioSource>> snapshot;
     bool paused = false;
     float volume = 1.0f;
 };
@@ -42,8 +44,8 @@ void AudioMixer::MixFrame(State& s) {
     AudioListener* listener = ActiveListener();
     if (listener) out.SetListener(listener->transform()->position(), listener->transform()->rotation());
     float dt = Time::unscaledDeltaTime();
-    std::vector<Ref<AudioSource>> snapshot = s.sources;
-    for (const Ref<AudioSource>& ref : snapshot) {
+    s.snapshot.assign(s.sources.begin(), s.sources.end());
+    for (const Ref<AudioSource>& ref : s.snapshot) {
         AudioSource* source = ref.get();
         if (source && source->isActiveAndEnabled()) source->Advance(dt, s.paused, listener);
     }

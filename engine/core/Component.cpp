@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other), enabledSelf(other.enabledSelf) {}
+Component::Component(const Component& other)
+    : Object(other), kinds(other.kinds), enabledSelf(other.enabledSelf) {}
 
 Component::~Component() = default;
 

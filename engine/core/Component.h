@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -68,6 +69,9 @@ public:
     bool isActiveAndEnabled() const { return enabledNow; }
     bool HasAwoken() const { return awoken; }
     uint64_t CreationOrder() const { return sequence; }
+    // Kinds are bits that a module marks its own component classes with, so that a pass running
+    // every frame finds them by testing a bit instead of casting (see GameObject::ForEachOfKind).
+    bool HasKind(uint32_t kind) const { return (kinds & kind) != 0; }
 
 protected:
     Component(const Component& other);
@@ -80,6 +84,8 @@ protected:
 
     // Switches the component on or off and runs OnEnable/OnDisable when that changes its state.
     void SetEnabledSelf(bool on);
+    // Called from a class's constructor; a copy keeps the marks of its original.
+    void MarkKind(uint32_t kind) { kinds |= kind; }
 
 private:
     friend class GameObject;
@@ -88,6 +94,7 @@ private:
 
     GameObject* owner = nullptr;
     uint64_t sequence = 0;
+    uint32_t kinds = 0;
     bool enabledSelf = true;
     bool enabledNow = false;
     bool awoken = false;

@@ -198,12 +198,12 @@ void Engine::PostAfterRealSeconds(double seconds, std::function<void()> fn) {
     posted.push_back(Posted{std::move(fn), time.realtime + std::max(0.0, seconds), false});
 }
 
-std::vector<Scene*> Engine::LoadedScenes() const {
-    std::vector<Scene*> out;
+const std::vector<Scene*>& Engine::LoadedScenes() const {
+    loadedSceneList.clear();
     for (const auto& s : scenes)
-        out.push_back(s.get());
-    out.push_back(persistentScene);
-    return out;
+        loadedSceneList.push_back(s.get());
+    loadedSceneList.push_back(persistentScene);
+    return loadedSceneList;
 }
 
 Scene& Engine::SceneForNewObjects() const {

@@ -102,8 +102,9 @@ public:
 
     Scene& ActiveScene() const { return *activeScene; }
     Scene& PersistentScene() const { return *persistentScene; }
-    // Loaded scenes first, in load order, then the persistent scene.
-    std::vector<Scene*> LoadedScenes() const;
+    // Loaded scenes first, in load order, then the persistent scene. The list is kept (and
+    // refreshed by each call), so asking for it every frame costs no allocation.
+    const std::vector<Scene*>& LoadedScenes() const;
     bool IsBuilding() const { return building; }
     // Where new root objects go: the scene being built, else the active scene.
     Scene& SceneForNewObjects() const;
@@ -203,6 +204,7 @@ private:
     static inline Engine* current = nullptr;
 
     std::vector<std::unique_ptr<Scene>> scenes;  // loaded, in load order
+    mutable std::vector<Scene*> loadedSceneList;
     std::unique_ptr<Scene> persistentSceneOwner;
     Scene* activeScene = nullptr;
     Scene* persistentScene = nullptr;

@@ -45,6 +45,14 @@ public:
         GetComponents(out);
         return out;
     }
+    // Calls fn(T*) for each live component marked with `kind` (Component::HasKind), in order: the
+    // lookup for passes that run every frame, with no cast and no list.
+    template <class T, class Fn>
+    void ForEachOfKind(uint32_t kind, Fn&& fn) const {
+        for (const auto& c : componentList) {
+            if (c->HasKind(kind) && !c->IsDestroying()) fn(static_cast<T*>(c.get()));
+        }
+    }
     // Self or the nearest ancestor.
     template <class T>
     T* GetComponentInParent(bool includeInactive = true) const;

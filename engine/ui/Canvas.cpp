@@ -8,6 +8,10 @@
 
 namespace engine {
 
+Canvas::Canvas() {
+    MarkKind(UIKind::kCanvas);
+}
+
 void Canvas::AddRequiredComponents(GameObject& go) {
     if (!RectTransform::Of(go.transform())) go.AddComponent<RectTransform>();
 }
@@ -18,12 +22,11 @@ RectTransform* Canvas::rectTransform() const {
 
 Canvas* Canvas::ParentCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
-        GameObject* go = t->gameObject();
-        std::vector<Canvas*> found;
-        go->GetComponents(found);
-        for (Canvas* c : found) {
-            if (c->isActiveAndEnabled()) return c;
-        }
+        Canvas* found = nullptr;
+        t->gameObject()->ForEachOfKind<Canvas>(UIKind::kCanvas, [&](Canvas* c) {
+            if (!found && c->isActiveAndEnabled()) found = c;
+        });
+        if (found) return found;
     }
     return nullptr;
 }

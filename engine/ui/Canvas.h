@@ -20,6 +20,7 @@ class Canvas : public Behaviour {
 public:
     PLEXO_COMPONENT(Canvas, 0)
     static void AddRequiredComponents(GameObject& go);
+    Canvas();
 
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 

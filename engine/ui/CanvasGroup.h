@@ -11,6 +11,7 @@ namespace engine {
 class CanvasGroup : public Behaviour {
 public:
     PLEXO_COMPONENT(CanvasGroup, 0)
+    CanvasGroup();
 
     float alpha() const { return alphaValue; }
     void SetAlpha(float value) { alphaValue = Mathf::Clamp01(value); }

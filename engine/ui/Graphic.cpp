@@ -2,8 +2,13 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
+
+Graphic::Graphic() {
+    MarkKind(UIKind::kGraphic);
+}
 
 void Graphic::AddRequiredComponents(GameObject& go) {
     if (!RectTransform::Of(go.transform())) go.AddComponent<RectTransform>();
@@ -21,11 +26,11 @@ RectTransform* Graphic::rectTransform() const {
 
 Canvas* Graphic::canvas() const {
     for (Transform* t = transform(); t; t = t->parent()) {
-        std::vector<Canvas*> found;
-        t->gameObject()->GetComponents(found);
-        for (Canvas* c : found) {
-            if (c->isActiveAndEnabled()) return c;
-        }
+        Canvas* found = nullptr;
+        t->gameObject()->ForEachOfKind<Canvas>(UIKind::kCanvas, [&](Canvas* c) {
+            if (!found && c->isActiveAndEnabled()) found = c;
+        });
+        if (found) return found;
     }
     return nullptr;
 }

@@ -38,7 +38,7 @@ public:
     virtual void Rebuild() {}
 
 protected:
-    Graphic() = default;
+    Graphic();
     Graphic(const Graphic& other) = default;
 
     virtual void OnColorChanged() {}

@@ -1,8 +1,13 @@
 #include "engine/ui/Image.h"
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
+
+Image::Image() {
+    MarkKind(UIKind::kImage);
+}
 
 void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();

@@ -14,6 +14,7 @@ namespace engine {
 class Image : public Graphic {
 public:
     PLEXO_COMPONENT(Image, 0)
+    Image();
 
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };

@@ -28,14 +28,14 @@ void LayoutGroup::OnDisable() {
 void LayoutGroup::SetLayoutNow() {
     RectTransform* self = rectTransform();
     if (!self) return;
-    std::vector<RectTransform*> children;
+    placed.clear();
     for (int i = 0; i < self->childCount(); ++i) {
         RectTransform* child = RectTransform::Of(self->GetChild(i));
         if (!child || !child->gameObject()->activeSelf() || child->gameObject()->IsDestroying()) continue;
-        children.push_back(child);
+        placed.push_back(child);
     }
-    PlaceAlong(0, children);
-    PlaceAlong(1, children);
+    PlaceAlong(0, placed);
+    PlaceAlong(1, placed);
 }
 
 // Sizes are along `axis` (0 x, 1 y); positions run from the left edge (x) or down from the top

@@ -54,6 +54,8 @@ private:
     void PlaceAlong(int axis, const std::vector<RectTransform*>& children);
 
     bool vertical;
+    // The children being placed, kept between layouts so that a steady frame allocates nothing.
+    std::vector<RectTransform*> placed;
 };
 
 }  // namespace engine

@@ -34,15 +34,15 @@ void Compact(std::vector<Ref<T>>& list) {
 }
 
 // Scene, then sibling indices from the root down: comparing two of these compares hierarchy order.
-std::vector<int> HierarchyKey(const GameObject* object) {
-    std::vector<int> key;
+// Written into `key`, whose storage is kept from frame to frame.
+void HierarchyKey(const GameObject* object, std::vector<int>& key) {
+    key.clear();
     for (Transform* t = object->transform(); t; t = t->parent())
         key.push_back(t->GetSiblingIndex());
-    std::vector<Scene*> scenes = Engine::Current().LoadedScenes();
+    const std::vector<Scene*>& scenes = Engine::Current().LoadedScenes();
     auto at = std::find(scenes.begin(), scenes.end(), object->scene());
     key.push_back(static_cast<int>(at - scenes.begin()));
     std::reverse(key.begin(), key.end());
-    return key;
 }
 
 int Depth(const Transform* t) {
@@ -53,39 +53,34 @@ int Depth(const Transform* t) {
 }
 
 CanvasGroup::Effect Combine(CanvasGroup::Effect above, const GameObject* object) {
-    std::vector<CanvasGroup*> groups;
-    object->GetComponents(groups);
-    for (CanvasGroup* g : groups) {
-        if (!g->isActiveAndEnabled()) continue;
+    object->ForEachOfKind<CanvasGroup>(UIKind::kCanvasGroup, [&](CanvasGroup* g) {
+        if (!g->isActiveAndEnabled()) return;
         if (g->ignoreParentGroups) above = CanvasGroup::Effect{};
         above.alpha *= g->alpha();
         above.interactable = above.interactable && g->interactable;
         above.blocksRaycasts = above.blocksRaycasts && g->blocksRaycasts;
-    }
+    });
     return above;
 }
 
 void Collect(GameObject* object, Canvas* batch, CanvasGroup::Effect effect, std::vector<UIDrawItem>& out) {
     if (!object->activeInHierarchy() || object->IsDestroying()) return;
     if (object != batch->gameObject()) {
-        std::vector<Canvas*> canvases;
-        object->GetComponents(canvases);
-        for (Canvas* c : canvases) {
-            // A nested canvas that is switched off hides what is below it; one that sorts on its
-            // own is drawn as its own batch.
-            if (!c->enabled) return;
-            if (c->overrideSorting) return;
-        }
+        // A nested canvas that is switched off hides what is below it; one that sorts on its own
+        // is drawn as its own batch.
+        bool elsewhere = false;
+        object->ForEachOfKind<Canvas>(UIKind::kCanvas, [&](Canvas* c) {
+            if (!c->enabled || c->overrideSorting) elsewhere = true;
+        });
+        if (elsewhere) return;
     }
     effect = Combine(effect, object);
-    std::vector<Graphic*> graphics;
-    object->GetComponents(graphics);
-    for (Graphic* g : graphics) {
-        if (!g->isActiveAndEnabled()) continue;
+    object->ForEachOfKind<Graphic>(UIKind::kGraphic, [&](Graphic* g) {
+        if (!g->isActiveAndEnabled()) return;
         g->Rebuild();
         out.push_back(UIDrawItem{Ref<Graphic>(g), Ref<Canvas>(batch), batch->sortingOrder, effect.alpha,
                                  effect.blocksRaycasts, effect.interactable});
-    }
+    });
     for (const auto& child : detail::ChildrenOf(*object))
         Collect(child.get(), batch, effect, out);
 }
@@ -140,8 +135,9 @@ EventSystem* UISystem::CurrentEventSystem() const {
 
 void UISystem::DriveCanvases() {
     Compact(canvases);
-    std::vector<Ref<Canvas>> list = canvases;
-    for (const Ref<Canvas>& ref : list) {
+    // A copy, since driving a canvas can enable or disable others; its storage is kept.
+    canvasScratch.assign(canvases.begin(), canvases.end());
+    for (const Ref<Canvas>& ref : canvasScratch) {
         Canvas* c = ref.get();
         if (c && c->isActiveAndEnabled() && c->isRootCanvas()) c->DriveToScreen();
     }
@@ -149,37 +145,44 @@ void UISystem::DriveCanvases() {
 
 void UISystem::ApplyLayouts() {
     Compact(layoutGroups);
-    std::vector<std::pair<int, Ref<LayoutGroup>>> order;
+    layoutOrder.clear();
     for (const Ref<LayoutGroup>& ref : layoutGroups) {
         LayoutGroup* g = ref.get();
         if (g && g->isActiveAndEnabled() && !g->IsDestroying())
-            order.emplace_back(Depth(g->transform()), ref);
+            layoutOrder.push_back(LayoutEntry{Depth(g->transform()), layoutOrder.size(), ref});
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, ref] : order) {
-        if (LayoutGroup* g = ref.get()) g->SetLayoutNow();
+    // Parents first; groups at one depth keep their registration order (a sort that needs no
+    // buffer of its own, unlike a stable one).
+    std::sort(layoutOrder.begin(), layoutOrder.end(), [](const LayoutEntry& a, const LayoutEntry& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+    });
+    for (LayoutEntry& entry : layoutOrder) {
+        if (LayoutGroup* g = entry.group.get()) g->SetLayoutNow();
     }
 }
 
 void UISystem::RebuildDrawList() {
     drawList.clear();
-    struct Batch {
-        Canvas* canvas;
-        int order;
-        std::vector<int> key;
-    };
-    std::vector<Batch> batches;
+    // The batches' keys keep their storage between frames: entries past `used` are spare.
+    size_t used = 0;
     for (const Ref<Canvas>& ref : canvases) {
         Canvas* c = ref.get();
         if (!c || c->IsDestroying() || !c->isActiveAndEnabled() || !c->SortsOnItsOwn()) continue;
-        batches.push_back(Batch{c, c->sortingOrder, HierarchyKey(c->gameObject())});
+        if (used == batches.size()) batches.emplace_back();
+        Batch& b = batches[used];
+        b.canvas = c;
+        b.order = c->sortingOrder;
+        b.index = used++;
+        HierarchyKey(c->gameObject(), b.key);
     }
-    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
-        if (a.order != b.order) return a.order < b.order;
-        return a.key < b.key;
-    });
-    for (const Batch& b : batches) {
+    std::sort(batches.begin(), batches.begin() + static_cast<std::ptrdiff_t>(used),
+              [](const Batch& a, const Batch& b) {
+                  if (a.order != b.order) return a.order < b.order;
+                  if (a.key != b.key) return a.key < b.key;
+                  return a.index < b.index;
+              });
+    for (size_t i = 0; i < used; ++i) {
+        const Batch& b = batches[i];
         GameObject* go = b.canvas->gameObject();
         GameObject* parent = detail::ParentOf(*go);
         CanvasGroup::Effect above = parent ? CanvasGroup::EffectOn(parent) : CanvasGroup::Effect{};
@@ -197,8 +200,8 @@ void UISystem::Frame() {
     PrepareFrame();
     if (EventSystem* es = CurrentEventSystem()) es->ProcessFrame();
     Compact(selectables);
-    std::vector<Ref<Selectable>> list = selectables;
-    for (const Ref<Selectable>& ref : list) {
+    selectableScratch.assign(selectables.begin(), selectables.end());
+    for (const Ref<Selectable>& ref : selectableScratch) {
         if (Selectable* s = ref.get()) s->ApplyTint();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,15 @@ class Graphic;
 class InputField;
 class LayoutGroup;
 class Selectable;
+
+// The kinds the UI marks its components with (Component::MarkKind): preparing a frame visits
+// every UI object, and finds its canvases, groups and graphics by these instead of by casts.
+namespace UIKind {
+inline constexpr uint32_t kCanvas = 1u << 0;
+inline constexpr uint32_t kCanvasGroup = 1u << 1;
+inline constexpr uint32_t kGraphic = 1u << 2;
+inline constexpr uint32_t kImage = 1u << 3;
+}  // namespace UIKind
 
 // One graphic in the order the UI is drawn: the renderer draws the list front to back as given,
 // and the pointer raycast walks it from the end (the topmost graphic first).
@@ -82,6 +92,23 @@ private:
     std::vector<Ref<Selectable>> selectables;
     std::vector<Ref<EventSystem>> eventSystems;
     std::vector<UIDrawItem> drawList;
+
+    // Working lists of one frame, kept so that a steady frame allocates nothing.
+    struct Batch {
+        Canvas* canvas = nullptr;
+        int order = 0;
+        size_t index = 0;
+        std::vector<int> key;
+    };
+    struct LayoutEntry {
+        int depth;
+        size_t index;
+        Ref<LayoutGroup> group;
+    };
+    std::vector<Batch> batches;
+    std::vector<LayoutEntry> layoutOrder;
+    std::vector<Ref<Canvas>> canvasScratch;
+    std::vector<Ref<Selectable>> selectableScratch;
 };
 
 }  // namespace engine
