@@ -50,6 +50,16 @@ struct Item {
     size_t order;
 };
 
+// The lists a frame's views are drawn from, kept with the engine so that drawing a steady frame
+// allocates nothing. A nested view (one drawn while another is being built) uses lists of its own.
+struct PipelineLists final : EngineModule {
+    explicit PipelineLists(Engine&) {}
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> renderers;
+    std::vector<std::vector<Item>> items;  // one list per depth of nesting
+    int depth = 0;
+};
+
 }  // namespace
 
 RenderView RenderView::Perspective(Vector3 position, Quaternion rotation, float fieldOfView, float aspect,
@@ -72,10 +82,16 @@ RenderView RenderView::FromCamera(const Camera& camera) {
 
 void RenderPipeline::RenderCameras() {
     RenderBackend& backend = RenderBackend::Current();
-    std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    std::vector<Renderer*> renderers = Renderer::AllEnabled();
+    PipelineLists& lists = Engine::Current().Module<PipelineLists>();
+    std::vector<Camera*>& cameras = lists.cameras;
+    cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    // By depth, ties in registry order: an insertion sort is stable without a buffer of its own.
+    for (size_t i = 1; i < cameras.size(); ++i) {
+        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
+    }
+    std::vector<Renderer*>& renderers = lists.renderers;
+    Renderer::AllEnabled(renderers);
     bool first = true;
     for (Camera* camera : cameras) {
         camera->SetPixelSize(backend.drawableWidth(), backend.drawableHeight());
@@ -87,7 +103,8 @@ void RenderPipeline::RenderCameras() {
 }
 
 void RenderPipeline::Render(const RenderView& view) {
-    std::vector<Renderer*> all = Renderer::AllEnabled();
+    std::vector<Renderer*> all;
+    Renderer::AllEnabled(all);
     Render(view, all);
 }
 
@@ -106,7 +123,20 @@ void RenderPipeline::Render(const RenderView& view, std::span<Renderer* const> r
 
     const FrameConstants frame = Constants(view);
     const Matrix4x4 worldToClip = view.projection * view.worldToView;
-    std::vector<Item> items;
+    std::vector<Item> ownItems;
+    PipelineLists* lists = Engine::Exists() ? &Engine::Current().Module<PipelineLists>() : nullptr;
+    if (lists && lists->items.size() <= size_t(lists->depth)) lists->items.emplace_back();
+    std::vector<Item>& items = lists ? lists->items[size_t(lists->depth)] : ownItems;
+    items.clear();
+    struct Nesting {
+        PipelineLists* lists;
+        explicit Nesting(PipelineLists* l) : lists(l) {
+            if (lists) ++lists->depth;
+        }
+        ~Nesting() {
+            if (lists) --lists->depth;
+        }
+    } nesting(lists);
     for (Renderer* r : renderers) {
         if (!r || !r->isActiveAndEnabled()) continue;
         GameObject* go = r->gameObject();
@@ -127,7 +157,8 @@ void RenderPipeline::Render(const RenderView& view, std::span<Renderer* const> r
             items.push_back(item);
         }
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // `order` makes every key distinct, so the plain sort lands where a stable one would.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         const bool aClear = a.queue >= 2500, bClear = b.queue >= 2500;
         if (a.queue != b.queue && (!aClear || !bClear)) return a.queue < b.queue;
         if (aClear && bClear && a.distance != b.distance) return a.distance > b.distance;

@@ -35,8 +35,14 @@ void Renderer::OnDisable() {
 }
 
 std::vector<Renderer*> Renderer::AllEnabled() {
-    auto& list = Enabled();
     std::vector<Renderer*> out;
+    AllEnabled(out);
+    return out;
+}
+
+void Renderer::AllEnabled(std::vector<Renderer*>& out) {
+    auto& list = Enabled();
+    out.clear();
     out.reserve(list.size());
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -46,7 +52,6 @@ std::vector<Renderer*> Renderer::AllEnabled() {
         if (!r->IsDestroying() && r->isActiveAndEnabled()) out.push_back(r);
     }
     list.resize(kept);
-    return out;
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {

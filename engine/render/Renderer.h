@@ -62,6 +62,8 @@ public:
 
     // Every enabled renderer on an active object, in the order they were enabled.
     static std::vector<Renderer*> AllEnabled();
+    // The same into `out`, whose storage a caller that asks every frame keeps.
+    static void AllEnabled(std::vector<Renderer*>& out);
 
 protected:
     Renderer() = default;

@@ -90,7 +90,8 @@ bool UIRenderer::BuildGeometry(Graphic& graphic, UIGeometry& out, std::shared_pt
     RectTransform* rt = graphic.rectTransform();
     if (!rt) return false;
     const float pixelScale = std::fabs(rt->lossyScale().y);
-    if (auto* image = dynamic_cast<Image*>(&graphic)) {
+    if (graphic.HasKind(UIKind::kImage)) {
+        auto* image = static_cast<Image*>(&graphic);
         out.AddImage(*image, rt->rect());
         texture = TextureOf(image->sprite);
         tint = graphic.drawColor();
@@ -137,14 +138,6 @@ void UIRenderer::Draw() {
     if (!ui) return;
     ui->PrepareFrame();
 
-    struct Pending {
-        Mesh* mesh;
-        std::shared_ptr<Texture> texture;
-        bool text;
-        Color tint;
-        Matrix4x4 objectToWorld;
-    };
-    std::vector<Pending> pending;
     // Every glyph is in the atlas before anything draws; if the atlas had to start again, the
     // labels built before that point are built once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -156,7 +149,9 @@ void UIRenderer::Draw() {
             std::shared_ptr<Texture> texture;
             Color tint;
             if (!BuildGeometry(*g, scratch, texture, tint, item.alpha)) continue;
-            const bool text = !dynamic_cast<Image*>(g);
+            // Fully transparent: nothing to see, so no pixels to fill (the pointer still finds it).
+            if (tint.a <= 0.0f) continue;
+            const bool text = !g->HasKind(UIKind::kImage);
             pending.push_back(
                 Pending{&MeshFor(*g, scratch), texture, text, tint, g->transform()->localToWorldMatrix()});
         }

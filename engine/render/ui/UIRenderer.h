@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
@@ -48,6 +49,14 @@ private:
         Mesh mesh;
         int frame = 0;
     };
+    // A graphic ready to draw, once every label's glyphs are in the atlas.
+    struct Pending {
+        Mesh* mesh;
+        std::shared_ptr<Texture> texture;
+        bool text;
+        Color tint;
+        Matrix4x4 objectToWorld;
+    };
     struct SpriteTexture {
         std::weak_ptr<Sprite> sprite;
         uint64_t version = 0;
@@ -70,6 +79,7 @@ private:
     std::map<Ref<Graphic>, Cached> meshes;
     std::map<const Sprite*, SpriteTexture> sprites;
     UIGeometry scratch;
+    std::vector<Pending> pending;  // kept between frames
     int frame = 0;
     int drawn = 0;
 };
