@@ -97,24 +97,41 @@ GameObject* EventSystem::ExecuteHierarchy(GameObject* object, PointerEventType t
 
 // ---- raycasts
 
+namespace {
+
+// The graphic of a draw item when the pointer at `screenPosition` hits it, else nullptr.
+Graphic* HitBy(const UIDrawItem& item, Vector2 screenPosition) {
+    Graphic* g = item.graphic.get();
+    if (!g || !item.blocksRaycasts || !g->raycastTarget || g->IsDestroying() || !g->isActiveAndEnabled())
+        return nullptr;
+    if (!RectTransformUtility::RectangleContainsScreenPoint(g->rectTransform(), screenPosition))
+        return nullptr;
+    return g;
+}
+
+}  // namespace
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {
     std::vector<RaycastResult> hits;
     const std::vector<UIDrawItem>& list = UISystem::Get().DrawList();
     for (size_t i = list.size(); i-- > 0;) {
-        const UIDrawItem& item = list[i];
-        Graphic* g = item.graphic.get();
-        if (!g || !item.blocksRaycasts || !g->raycastTarget || g->IsDestroying() || !g->isActiveAndEnabled())
-            continue;
-        if (!RectTransformUtility::RectangleContainsScreenPoint(g->rectTransform(), screenPosition)) continue;
-        hits.push_back(RaycastResult{Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), screenPosition,
-                                     item.sortingOrder, static_cast<int>(i)});
+        if (Graphic* g = HitBy(list[i], screenPosition))
+            hits.push_back(RaycastResult{Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), screenPosition,
+                                         list[i].sortingOrder, static_cast<int>(i)});
     }
     return hits;
 }
 
+// The first of RaycastAll's hits, found without building the list (it runs for every pointer on
+// every frame).
 RaycastResult EventSystem::Raycast(Vector2 screenPosition) const {
-    std::vector<RaycastResult> hits = RaycastAll(screenPosition);
-    return hits.empty() ? RaycastResult{} : hits.front();
+    const std::vector<UIDrawItem>& list = UISystem::Get().DrawList();
+    for (size_t i = list.size(); i-- > 0;) {
+        if (Graphic* g = HitBy(list[i], screenPosition))
+            return RaycastResult{Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), screenPosition,
+                                 list[i].sortingOrder, static_cast<int>(i)};
+    }
+    return RaycastResult{};
 }
 
 bool EventSystem::IsPointerOverGameObject() const {

@@ -54,8 +54,8 @@ void MatchHeader::ConfigureHeader(Transform* selectedHunter) {
     }
 }
 
-void MatchHeader::SetTimerText(const std::string& text) {
-    if (scene.timerText) scene.timerText->SetText(text);
+void MatchHeader::SetTimerText(std::string_view text) {
+    if (scene.timerText && scene.timerText->text() != text) scene.timerText->SetText(std::string(text));
 }
 
 // The card is found by the name it shows; failing that, by the place of the hider's figure among

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -23,7 +24,8 @@ public:
 
     // Fills the portrait with the chosen hunter and a card (three at most) with each other figure.
     void ConfigureHeader(engine::Transform* selectedHunter);
-    void SetTimerText(const std::string& text);
+    // Compared before it is copied: the clocks set it every frame, and it changes once a second.
+    void SetTimerText(std::string_view text);
     void SetKnockedDownHeaderAvatarRed(HiderTarget* knockedDownHider, const std::string& hiderName);
 
     const std::vector<engine::Ref<engine::GameObject>>& HiderCards() const { return hiderCards; }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -180,8 +182,11 @@ engine::Routine MatchTimeline::RunPlayerHunterMatch() {
     messages.ShowGameplayMessage("Wait till Opponents hide");
     float elapsed = 0.0f;
     while (elapsed < settings.hunterWaitingDuration) {
-        header.SetTimerText(
-            fmt::format("Hunting starts in {0}s", CeilSeconds(settings.hunterWaitingDuration - elapsed)));
+        // Formatted into a buffer held here, not a new string each frame.
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), "Hunting starts in {0}s",
+                       CeilSeconds(settings.hunterWaitingDuration - elapsed));
+        header.SetTimerText(std::string_view(text.data(), text.size()));
         elapsed += pause.GetGameplayDeltaTime();
         co_await engine::NextFrame();
     }
