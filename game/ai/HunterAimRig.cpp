@@ -1,10 +1,10 @@
 #include "game/ai/HunterAimRig.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Names.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "game/ai/HunterTwoBoneIKConstraint.h"
@@ -16,19 +16,11 @@ using Bone = engine::HumanBodyBones;
 
 namespace {
 
-bool ContainsIgnoringCase(const std::string& text, const std::string& token) {
-    if (token.empty()) return true;
-    auto it = std::search(text.begin(), text.end(), token.begin(), token.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-    return it != text.end();
-}
-
 // Depth first, in child order, the first transform below `parent` whose object name holds `token`.
 Transform* FindBelow(Transform* parent, const std::string& token) {
     for (int i = 0; i < parent->childCount(); ++i) {
         Transform* child = parent->GetChild(i);
-        if (ContainsIgnoringCase(child->gameObject()->name(), token)) return child;
+        if (engine::Names::ContainsIgnoreCase(child->gameObject()->name(), token)) return child;
         if (Transform* found = FindBelow(child, token)) return found;
     }
     return nullptr;
