@@ -455,12 +455,12 @@ void HunterBrain::CommitToCurrentFloor(bool resetCornerCount) {
     if (AgentOnMesh()) CommitToFloor(GetCurrentFloorIndex(), resetCornerCount);
 }
 
-int HunterBrain::ChooseLeastRecentlySearchedFloor(int excludedFloor) const {
+int HunterBrain::ChooseLeastRecentlySearchedFloor(const std::vector<float>& floorLastSearched,
+                                                  int excludedFloor) {
     int best = -1;
-    for (size_t i = 0; i < patrol.floorLastSearched.size(); ++i) {
+    for (size_t i = 0; i < floorLastSearched.size(); ++i) {
         if (static_cast<int>(i) == excludedFloor) continue;
-        if (best < 0 || patrol.floorLastSearched[i] < patrol.floorLastSearched[size_t(best)])
-            best = static_cast<int>(i);
+        if (best < 0 || floorLastSearched[i] < floorLastSearched[size_t(best)]) best = static_cast<int>(i);
     }
     return best < 0 ? excludedFloor : best;
 }
@@ -528,22 +528,19 @@ void HunterBrain::CompletePatrolSectorSearch() {
     activePatrolSectorIndex = -1;
 }
 
-int HunterBrain::BestSectorOnFloor(int floorIndex, Vector3 from) const {
-    const float now = Now();
-    const bool hasActive =
-        activePatrolSectorIndex >= 0 && size_t(activePatrolSectorIndex) < patrol.patrolPoints.size();
-    const Vector3 activePoint =
-        hasActive ? patrol.patrolPoints[size_t(activePatrolSectorIndex)] : Vector3::zero();
+int HunterBrain::BestPatrolSector(const PatrolLayout& layout, int floorIndex, int activeSector, Vector3 from,
+                                  float now, float cellSize) {
+    const bool hasActive = activeSector >= 0 && size_t(activeSector) < layout.patrolPoints.size();
+    const Vector3 activePoint = hasActive ? layout.patrolPoints[size_t(activeSector)] : Vector3::zero();
     int best = -1;
     float bestScore = 0.0f;
-    for (size_t i = 0; i < patrol.patrolPoints.size(); ++i) {
-        if (patrol.patrolFloorIndices[i] != floorIndex || static_cast<int>(i) == activePatrolSectorIndex)
-            continue;
-        const Vector3 point = patrol.patrolPoints[i];
+    for (size_t i = 0; i < layout.patrolPoints.size(); ++i) {
+        if (layout.patrolFloorIndices[i] != floorIndex || static_cast<int>(i) == activeSector) continue;
+        const Vector3 point = layout.patrolPoints[i];
         const float d = Vector3::Distance(from, point);
-        float score = (now - patrol.patrolLastVisited[i]) - 0.35f * std::min(d, 100.0f) +
+        float score = (now - layout.patrolLastVisited[i]) - 0.35f * std::min(d, 100.0f) +
                       engine::Random::PerlinNoise(static_cast<float>(i) * 0.173f, 0.417f);
-        if (hasActive && Vector3::Distance(point, activePoint) < 0.8f * patrolCellSize) score -= 20.0f;
+        if (hasActive && Vector3::Distance(point, activePoint) < 0.8f * cellSize) score -= 20.0f;
         if (best < 0 || score > bestScore) {
             best = static_cast<int>(i);
             bestScore = score;
@@ -565,12 +562,13 @@ void HunterBrain::ChoosePatrolDestination() {
         int target = committedFloorIndex;
         if (cornersChosenOnCommittedFloor >= cornersBeforeFloorChange && Now() >= timers.floorCommitUntil &&
             patrol.floorHeights.size() > 1)
-            target = ChooseLeastRecentlySearchedFloor(committedFloorIndex);
+            target = ChooseLeastRecentlySearchedFloor(patrol.floorLastSearched, committedFloorIndex);
 
         const int attempts = std::min(static_cast<int>(patrol.patrolPoints.size()), kMaxChoiceAttempts);
         for (int attempt = 0; attempt < attempts; ++attempt) {
             const Vector3 from = AgentOnMesh() ? agent->nextPosition() : transform()->position();
-            const int best = BestSectorOnFloor(target, from);
+            const int best =
+                BestPatrolSector(patrol, target, activePatrolSectorIndex, from, Now(), patrolCellSize);
             if (best < 0) break;
             const Vector3 point = patrol.patrolPoints[size_t(best)];
             if (TrySetReachableDestination(point, patrolStoppingDistance)) {

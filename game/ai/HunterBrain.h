@@ -63,6 +63,16 @@ public:
     static int FindClosestFloorIndex(const std::vector<float>& floorHeights, float height);
     // Along the path's corners; 0 for fewer than two.
     static float CalculatePathLength(const engine::NavMeshPath& path);
+    // Of the floors other than `excludedFloor`, the one searched longest ago (the lower on a tie);
+    // `excludedFloor` itself when there is no other.
+    static int ChooseLeastRecentlySearchedFloor(const std::vector<float>& floorLastSearched,
+                                                int excludedFloor);
+    // The sector of `floorIndex` the patrol goes to next from `from` at `now`: the longest unvisited
+    // (never visited first), the nearer (up to 100 m), then a fixed noise of the sector's number;
+    // the active sector is left out and its neighbours within 0.8 cells count 20 s fresher. The
+    // lower number wins a tie; -1 when the floor has none.
+    static int BestPatrolSector(const PatrolLayout& layout, int floorIndex, int activeSector,
+                                engine::Vector3 from, float now, float patrolCellSize);
 
     // "Activation"
     bool startHunting = false;  // true starts a hunt, false sends the hunter back to dormant
@@ -117,6 +127,11 @@ public:
     int projectileCollisionMask = ~0;
 
     void SetPaused(bool paused);
+    // Sends the hunter to the mesh near `desiredPosition` on `floorIndex` (sampled within at most
+    // 1.25 m), else to the sector of that floor that is nearest horizontally plus 8 % of its path.
+    bool TrySetFloorDestinationNear(engine::Vector3 desiredPosition, int floorIndex,
+                                    float horizontalSearchRadius, float stoppingDistance, float& pathLength);
+    bool SetDestinationNear(engine::Vector3 desiredPosition, float sampleRadius, float stoppingDistance);
     // A whistle of `source` at `soundPosition`, audible within `audibleDistance` metres.
     void HearWhistle(HiderTarget* source, engine::Vector3 soundPosition, float audibleDistance);
     // One shot at `aimPoint` from the gun's muzzle.
@@ -180,21 +195,16 @@ private:
     int GetCurrentFloorIndex() const;
     void CommitToFloor(int floorIndex, bool resetCornerCount);
     void CommitToCurrentFloor(bool resetCornerCount);
-    int ChooseLeastRecentlySearchedFloor(int excludedFloor) const;
     float GetSectorSearchDuration() const;
     void EnterPatrol(bool chooseImmediately);
     void UpdatePatrol();
     void PatrolSearchStep();
     void CompletePatrolSectorSearch();
     void ChoosePatrolDestination();
-    int BestSectorOnFloor(int floorIndex, engine::Vector3 from) const;
     void StopForSearch();
     void RotateSearchView();
     bool HasArrived() const;
     bool TrySetReachableDestination(engine::Vector3 destination, float stoppingDistance);
-    bool TrySetFloorDestinationNear(engine::Vector3 desiredPosition, int floorIndex,
-                                    float horizontalSearchRadius, float stoppingDistance, float& pathLength);
-    bool SetDestinationNear(engine::Vector3 desiredPosition, float sampleRadius, float stoppingDistance);
 
     // Investigation, chase and attack (the pursuit completes them).
     void BeginInvestigation(engine::Vector3 center);
