@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/MatchRunSupport.h"
+#include "tests/support/AppRun.h"
 
-using e2e::MatchRun;
-using e2e::RunMatch;
 using nlohmann::json;
 
 namespace {
+
+using MatchRun = AppRun;
+
+// A run is not copyable: the patrol and the events read from it are.
+std::unique_ptr<AppRun> RunMatch(const std::string& args) {
+    return std::make_unique<AppRun>("--headless --scene GamePlay " + args);
+}
 
 bool IsHunterEvent(const json& e) {
     const std::string ev = e["ev"];
@@ -52,7 +58,8 @@ std::vector<json> Patrol(const MatchRun& run) {
 }  // namespace
 
 TEST(HunterRun, OnTheHiderSideTheHunterPatrolsBothStoreysAndRestsWhenTheMatchEnds) {
-    MatchRun run = RunMatch("--seconds 205");
+    const auto owned = RunMatch("--seconds 205");
+    const MatchRun& run = *owned;
     ASSERT_EQ(run.status, 0);
     const json* released = First(run, "active", 0, "obj", "Hunter AI");
     while (released && !(*released)["on"].get<bool>())
@@ -116,17 +123,18 @@ TEST(HunterRun, OnTheHiderSideTheHunterPatrolsBothStoreysAndRestsWhenTheMatchEnd
 }
 
 TEST(HunterRun, OneSeedPatrolsAlike) {
-    MatchRun a = RunMatch("--seconds 120 --seed 7");
-    MatchRun b = RunMatch("--seconds 120 --seed 7");
-    ASSERT_EQ(a.status, 0);
-    ASSERT_EQ(b.status, 0);
-    const auto patrol = Patrol(a);
+    const auto a = RunMatch("--seconds 120 --seed 7");
+    const auto b = RunMatch("--seconds 120 --seed 7");
+    ASSERT_EQ(a->status, 0);
+    ASSERT_EQ(b->status, 0);
+    const auto patrol = Patrol(*a);
     EXPECT_FALSE(patrol.empty());
-    EXPECT_EQ(patrol, Patrol(b));
+    EXPECT_EQ(patrol, Patrol(*b));
 }
 
 TEST(HunterRun, OnTheHunterSideTheAIHunterNeverStirs) {
-    MatchRun run = RunMatch("--pref-int PlayerProfile.Mode=1 --seconds 160");
+    const auto owned = RunMatch("--pref-int PlayerProfile.Mode=1 --seconds 160");
+    const MatchRun& run = *owned;
     ASSERT_EQ(run.status, 0);
     for (const auto& e : run.trace)
         EXPECT_FALSE(IsHunterEvent(e)) << e.dump();
