@@ -3,6 +3,8 @@
 // the arena. Each reports heap allocations per call; the goal is none.
 #include <benchmark/benchmark.h>
 
+#include "bench/HeapCount.h"
+
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -25,9 +27,7 @@
 
 // Every heap allocation of the process goes through malloc: count them here. FrameBench counts
 // operator new itself; this sees that and everything else (the libraries' allocators too).
-namespace {
 std::atomic<long> mallocCalls{0};
-}
 
 extern "C" {
 void* __libc_malloc(size_t size);

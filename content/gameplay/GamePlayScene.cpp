@@ -182,9 +182,11 @@ GameObject* PlayableCharacter(const std::string& name, Vector3 position, Color c
     return go;
 }
 
-// The AI hunter's navigation mesh: walked on the arena's floors and ramps only; every other solid
-// of the arena (walls, parapets, pillars, props) blocks, so no wall or prop top is walkable. The
-// lobby set and the waiting room lie outside the arena and stay out of the bake.
+}  // namespace
+
+// Only the floors and ramps are walked; the walls, parapets, pillars and props block, so no wall or
+// prop top is walkable. The lobby set and the waiting room lie outside the arena and stay out of the
+// bake (they would only widen its grid).
 void BuildArenaNavMesh(GameObject* arena) {
     Transform* root = arena->transform();
     for (const char* walkable : {"Floors", "Ramps"}) {
@@ -200,8 +202,6 @@ void BuildArenaNavMesh(GameObject* arena) {
     surface->agentRadius = 0.3f;
     surface->agentHeight = 2.0f;
 }
-
-}  // namespace
 
 void BuildGamePlayScene(engine::Scene&) {
     BuildArenaNavMesh(BuildArena());

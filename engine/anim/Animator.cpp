@@ -651,7 +651,9 @@ void Animator::WritePose() {
     for (int l = 0; l < static_cast<int>(layerStates.size()); ++l) {
         float layerWeight = l == 0 ? 1.0f : layerStates[size_t(l)].weight;
         if (!(layerWeight > 0.0f)) continue;
-        std::vector<AnimatorClipSample> samples = GetClipSamples(l);
+        // Filled in place every frame: the buffer keeps its capacity.
+        std::vector<AnimatorClipSample>& samples = sampleBuffer;
+        CollectClipSamples(l, samples);
         if (samples.empty()) continue;
         // Each bone the layer keys: the weighted mean of its samples (the rest pose standing in
         // for a sample whose clip leaves the bone alone), on the same side of the hypersphere.
@@ -733,7 +735,10 @@ void Animator::RunIKPass() {
             reset = true;
         }
         inIKPass = true;
-        for (Behaviour* b : go->GetComponents<Behaviour>()) {
+        // Gathered into a kept buffer, so that a pass allocates nothing once running.
+        ikBehaviours.clear();
+        go->GetComponents(ikBehaviours);
+        for (Behaviour* b : ikBehaviours) {
             if (b != this) Engine::Current().RunAnimatorIK(b, static_cast<int>(l));
         }
         inIKPass = false;
@@ -905,7 +910,13 @@ bool Animator::IsInTransition(int layer) const {
 
 std::vector<AnimatorClipSample> Animator::GetClipSamples(int layer) const {
     std::vector<AnimatorClipSample> samples;
-    if (!Bound() || layer < 0 || layer >= static_cast<int>(layerStates.size())) return samples;
+    CollectClipSamples(layer, samples);
+    return samples;
+}
+
+void Animator::CollectClipSamples(int layer, std::vector<AnimatorClipSample>& samples) const {
+    samples.clear();
+    if (!Bound() || layer < 0 || layer >= static_cast<int>(layerStates.size())) return;
     const LayerRuntime& lr = layerStates[layer];
     auto add = [&](const Playback& p, float weight) {
         if (p.state < 0) return;
@@ -929,7 +940,6 @@ std::vector<AnimatorClipSample> Animator::GetClipSamples(int layer) const {
     } else {
         add(lr.current, 1.0f);
     }
-    return samples;
 }
 
 int Animator::layerCount() const {

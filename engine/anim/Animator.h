@@ -239,6 +239,7 @@ private:
     void AdvanceLayer(int layer, float step);
     void Evaluate(float step);
     void WritePose();
+    void CollectClipSamples(int layer, std::vector<AnimatorClipSample>& samples) const;
     void RunIKPass();
     void ResetIKGoals();
     void SolveIKGoals();
@@ -252,6 +253,8 @@ private:
     mutable std::vector<ParameterValue> parameterValues;
     mutable std::vector<LayerRuntime> layerStates;
     mutable std::vector<int> warnedIds;
+    std::vector<AnimatorClipSample> sampleBuffer;
+    std::vector<Behaviour*> ikBehaviours;
 
     mutable Ref<Skeleton> skeletonRef;
     IKGoalState ikGoals[4];
