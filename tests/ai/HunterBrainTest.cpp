@@ -8,6 +8,8 @@
 
 #include "engine/core/Lifetime.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/ai/HunterFixtures.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/TraceRecorder.h"
@@ -347,4 +349,55 @@ TEST(HunterBrain, DisablingItStopsTheAgentAndHidesTheGunButKeepsTheHunt) {
     const Vector3 at = h.Position();
     world.Advance(1.0f);
     EXPECT_LT(Vector3::Distance(h.Position(), at), 0.3f) << "no one sets it moving again";
+}
+
+TEST(HunterBrain, ItsShotsLeaveTheMuzzleAndACloseShotInsideTheTargetCatchesIt) {
+    hunter_test::Hooks hooks;
+    TestWorld world;
+    TraceRecorder trace;
+    Hunter h = world.Build([] {
+        hunter_test::FlatFloor();
+        return MakeHunter({0, 0, 0}, false);
+    });
+    world.Step();
+    const Vector3 hand = h.animator->GetBoneTransform(engine::HumanBodyBones::RightHand)->position();
+    const Vector3 forward = h.go->transform()->forward();
+
+    // A hider 6 m ahead: the shot leaves 0.42 m from the hand towards its aim point.
+    GameObject* far = GameObject::Create("Hider Far");
+    far->transform()->SetPosition(Vector3(0, 0, 6));
+    auto* capsule = far->AddComponent<engine::CapsuleCollider>();
+    capsule->SetCenter(Vector3(0, 0.9f, 0));
+    capsule->SetRadius(0.35f);
+    capsule->SetHeight(1.8f);
+    auto* farTarget = far->AddComponent<HiderTarget>();
+    const Vector3 aim = farTarget->AimPoint();
+    h.brain->FireProjectile(aim);
+    auto shots = trace.Events("shot");
+    ASSERT_EQ(shots.size(), 1u);
+    const Vector3 muzzle(shots[0]["pos"][0], shots[0]["pos"][1], shots[0]["pos"][2]);
+    EXPECT_LT(Vector3::Distance(muzzle, hand + (aim - hand).normalized() * 0.42f), 2e-3f);
+    EXPECT_EQ(shots[0]["owner"], "Hunter AI");
+    world.Advance(1.0f);
+    EXPECT_TRUE(farTarget->IsCaught());
+
+    // A small target whose middle lies 0.25 m ahead of the hand, closer than the barrel is long.
+    GameObject* near = GameObject::Create("Hider Near");
+    near->transform()->SetPosition(hand + forward * 0.25f);
+    near->AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
+    auto* nearTarget = near->AddComponent<HiderTarget>();
+    trace.Clear();
+    h.brain->FireProjectile(near->transform()->position());
+    shots = trace.Events("shot");
+    ASSERT_EQ(shots.size(), 1u);
+    const Vector3 start(shots[0]["pos"][0], shots[0]["pos"][1], shots[0]["pos"][2]);
+    EXPECT_LT(Vector3::Distance(start, near->transform()->position()), 2e-3f)
+        << "it leaves from the aim point";
+    const Vector3 flight(shots[0]["dir"][0], shots[0]["dir"][1], shots[0]["dir"][2]);
+    EXPECT_GT(Vector3::Dot(flight, forward), 0.99f) << "never back towards the hunter";
+    world.Step();
+    EXPECT_TRUE(nearTarget->IsCaught());
+    const auto ends = trace.Events("shot_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["hider"], "Hider Near");
 }
