@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/HeapCount.h"
+#include "bench/AllocationCount.h"
 #include "content/Scenes.h"
 #include "content/arena/Arena.h"
 #include "content/characters/Humanoid.h"
@@ -74,14 +74,14 @@ void BM_NavMeshPathAcrossTheGamePlayArena(benchmark::State& state) {
     engine::NavMesh::CalculatePath(content::kHunterSpawn, farDeck, engine::NavMesh::AllAreas, path);
     if (path.status() != engine::NavMeshPathStatus::PathComplete)
         state.SkipWithError("no path to the far deck");
-    const long before = mallocCalls.load();
+    const long before = bench::MallocCalls();
     long calls = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             engine::NavMesh::CalculatePath(content::kHunterSpawn, farDeck, engine::NavMesh::AllAreas, path));
         ++calls;
     }
-    state.counters["allocs_per_call"] = calls ? double(mallocCalls.load() - before) / double(calls) : 0.0;
+    state.counters["allocs_per_call"] = calls ? double(bench::MallocCalls() - before) / double(calls) : 0.0;
     state.counters["corners"] = static_cast<double>(path.corners().size());
 }
 BENCHMARK(BM_NavMeshPathAcrossTheGamePlayArena)->Unit(benchmark::kMicrosecond);
@@ -92,13 +92,14 @@ void BM_AIHunterFrame(benchmark::State& state) {
     World world("Hunting Arena");
     for (int i = 0; i < 30 * 60; ++i)
         world.engine.Step(kStep);
-    const long before = mallocCalls.load();
+    const long before = bench::MallocCalls();
     long frames = 0;
     for (auto _ : state) {
         world.engine.Step(kStep);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? double(mallocCalls.load() - before) / double(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? double(bench::MallocCalls() - before) / double(frames) : 0.0;
 }
 BENCHMARK(BM_AIHunterFrame)->Unit(benchmark::kMicrosecond);
 
