@@ -51,6 +51,7 @@ constexpr double kLongestRealStep = 0.1;
 // What the command line says, the numbers still as written: they are read by OptionChecks.
 struct Options {
     bool headless = false;
+    bool fps = false;
     std::string scene = "GamePlay";
     std::string seed;
     std::string dataDir;
@@ -158,6 +159,8 @@ int main(int argc, char** argv) {
     Options o;
     CLI::App cli{"Plexo: a hide-and-seek game of one hunter against three hiders."};
     cli.add_flag("--headless", o.headless, "Run without a window on a fixed time step");
+    cli.add_flag("--fps", o.fps,
+                 "Print the frame rate of a windowed run every five seconds, and its average at the end");
     cli.add_option("--scene", o.scene, "The first scene")->capture_default_str();
     cli.add_option("--seed", o.seed, "Seed of the random source, a whole number from 0 to 4294967295")
         ->type_name("N")
@@ -284,6 +287,10 @@ int main(int argc, char** argv) {
     const float fixedDt = settings.fixedDt;
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
+    // The frame-rate readout: frames drawn over each five seconds of the real clock.
+    const Clock::time_point firstFrame = last;
+    Clock::time_point fpsSince = last;
+    long fpsFrames = 0, allFrames = 0;
     while (!engine::Application::QuitRequested()) {
         if (maxFrames >= 0 && engine.time.frameCount >= maxFrames) break;
         if (o.headless) {
@@ -305,8 +312,23 @@ int main(int argc, char** argv) {
         dt = std::clamp(dt, 0.0, kLongestRealStep);
         engine.Step(static_cast<float>(dt));
         display->Present();
+        if (o.fps) {
+            ++fpsFrames;
+            ++allFrames;
+            const double span = std::chrono::duration<double>(Clock::now() - fpsSince).count();
+            if (span >= 5.0) {
+                std::fprintf(stderr, "plexo: %.1f fps at %.0f s\n", double(fpsFrames) / span,
+                             engine.time.unscaledTime);
+                fpsFrames = 0;
+                fpsSince = Clock::now();
+            }
+        }
         // A window in the background draws nobody's frames as fast as it can.
         if (engine::Application::isPaused()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    if (o.fps && !o.headless && allFrames > 0) {
+        const double span = std::chrono::duration<double>(Clock::now() - firstFrame).count();
+        std::fprintf(stderr, "plexo: %.1f fps over %ld frames\n", double(allFrames) / span, allFrames);
     }
     const bool drew = display && display->mode() != engine::Display::Mode::Null;
     for (const auto& shot : screenshots.shots()) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/AllocationCount.h"
+#include "bench/NavMeshFigures.h"
 #include "content/Scenes.h"
 #include "content/arena/Arena.h"
 #include "content/characters/Humanoid.h"
@@ -83,6 +84,7 @@ void BM_NavMeshPathAcrossTheGamePlayArena(benchmark::State& state) {
     }
     state.counters["allocs_per_call"] = calls ? double(bench::MallocCalls() - before) / double(calls) : 0.0;
     state.counters["corners"] = static_cast<double>(path.corners().size());
+    bench::ReportNavMesh(state);
 }
 BENCHMARK(BM_NavMeshPathAcrossTheGamePlayArena)->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "bench/AllocationCount.h"
+#include "bench/NavMeshFigures.h"
+#include "content/gameplay/GamePlayScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -69,7 +71,10 @@ public:
         controller->SetCenter({0, 0.9f, 0});
         controller->SetHeight(1.8f);
         controller->SetRadius(0.3f);
-        GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
+        // Baked as the game's arena is (the component bakes once on its own as it is added).
+        auto* surface = GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
+        content::ApplyArenaBakeSettings(*surface);
+        surface->BuildNavMesh();
         engine::Physics::SyncTransforms();
     }
     ~Arena() { engine::Log::SetOutputEnabled(true); }
@@ -170,6 +175,7 @@ void BM_NavMeshPathAcrossTheArena(benchmark::State& state) {
         benchmark::DoNotOptimize(engine::NavMesh::CalculatePath(
             {-28.5f + t, 0, -28.5f}, {28.5f - t, 0, 28.5f}, engine::NavMesh::AllAreas, path));
     });
+    bench::ReportNavMesh(state);
 }
 BENCHMARK(BM_NavMeshPathAcrossTheArena)->Unit(benchmark::kMicrosecond);
 

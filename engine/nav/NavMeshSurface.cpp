@@ -116,6 +116,8 @@ NavMeshSurface::NavMeshSurface(const NavMeshSurface& other)
       agentSlope(other.agentSlope),
       cellSize(other.cellSize),
       cellHeight(other.cellHeight),
+      minRegionArea(other.minRegionArea),
+      mergeRegionArea(other.mergeRegionArea),
       data(other.data) {}
 
 NavMeshSurface::~NavMeshSurface() {
@@ -160,6 +162,8 @@ void NavMeshSurface::BuildNavMesh() {
     settings.agentSlope = agentSlope;
     settings.cellSize = std::max(cellSize, 0.01f);
     settings.cellHeight = std::max(cellHeight, 0.01f);
+    settings.minRegionArea = std::max(minRegionArea, 0.0f);
+    settings.mergeRegionArea = std::max(mergeRegionArea, 0.0f);
     auto baked = detail::NavMeshData::Bake(scene->name(), input, settings);
     if (!baked) Log::Warning("The navigation mesh bake found nothing walkable in the scene.", this);
     if (registered && data) detail::NavSystem::Get().RemoveMesh(data.get());

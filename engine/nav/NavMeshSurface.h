@@ -28,9 +28,14 @@ public:
     float agentHeight = 2.0f;
     float agentClimb = 0.4f;
     float agentSlope = 45.0f;
-    // The voxel size of the bake, in metres.
+    // The voxel size of the bake, in metres. A cell size that divides the agent radius erodes the
+    // walkable area by exactly the radius.
     float cellSize = 0.1f;
     float cellHeight = 0.05f;
+    // Walkable islands smaller than minRegionArea are dropped, and regions smaller than
+    // mergeRegionArea join a neighbour (square metres): fewer, larger polygons for a path to search.
+    float minRegionArea = 0.64f;
+    float mergeRegionArea = 4.0f;
 
     // Bakes again now (or takes the kept bake of the same geometry).
     void BuildNavMesh();

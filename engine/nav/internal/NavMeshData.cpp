@@ -46,8 +46,8 @@ std::string KeyOf(const std::string& scene, const NavBakeInput& input, const Nav
     hash.Add(input.vertices.data(), input.vertices.size() * sizeof(float));
     hash.Add(input.triangles.data(), input.triangles.size() * sizeof(int));
     hash.Add(input.areas.data(), input.areas.size());
-    const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb,
-                              s.agentSlope,  s.cellSize,    s.cellHeight};
+    const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb,    s.agentSlope,
+                              s.cellSize,    s.cellHeight,  s.minRegionArea, s.mergeRegionArea};
     hash.Add(settings, sizeof(settings));
     char digits[17];
     std::snprintf(digits, sizeof(digits), "%016llx", static_cast<unsigned long long>(hash.h));
@@ -144,8 +144,9 @@ bool NavMeshData::Build(const NavBakeInput& input, const NavBakeSettings& s) {
     cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
     cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
+    // Regions are counted in cells: the areas in square metres hold whatever the cell size.
+    cfg.minRegionArea = static_cast<int>(std::lround(s.minRegionArea / (cfg.cs * cfg.cs)));
+    cfg.mergeRegionArea = static_cast<int>(std::lround(s.mergeRegionArea / (cfg.cs * cfg.cs)));
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;

@@ -23,6 +23,8 @@ struct NavBakeSettings {
     float agentSlope = 45.0f;
     float cellSize = 0.1f;
     float cellHeight = 0.05f;
+    float minRegionArea = 0.64f;   // square metres
+    float mergeRegionArea = 4.0f;  // square metres
 };
 
 // World-space triangles to bake, with the area of each (NavMesh::NotWalkableArea blocks only).

@@ -18,6 +18,13 @@ NavSystem::NavSystem(Engine& engine) {
     engine.AddHook(FramePhase::Navigation, [this] { Update(); });
 }
 
+int NavSystem::polygonCount() const {
+    int count = 0;
+    for (const auto& mesh : meshList)
+        count += mesh->polygonCount();
+    return count;
+}
+
 void NavSystem::AddMesh(std::shared_ptr<const NavMeshData> mesh) {
     if (!mesh) return;
     meshList.push_back(std::move(mesh));

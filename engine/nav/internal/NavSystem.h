@@ -27,6 +27,8 @@ public:
     void AddMesh(std::shared_ptr<const NavMeshData> mesh);
     void RemoveMesh(const NavMeshData* mesh);
     const std::vector<std::shared_ptr<const NavMeshData>>& meshes() const { return meshList; }
+    // The polygons of every mesh: what a path search walks over.
+    int polygonCount() const;
 
     void AddAgent(NavMeshAgent* agent);
     void RemoveAgent(NavMeshAgent* agent);
