@@ -273,6 +273,9 @@ GameObject* BuildPlayerHider(Color colour, const HiderButtons& buttons, SelfPain
     mover->SetHeight(1.8f);
     mover->SetRadius(0.3f);
     mover->SetCenter(Vector3(0, 0.9f, 0));
+    // Thinner than the gap climbing keeps to a wall: a thicker skin would touch the wall while the
+    // hider hangs still, which reads as ground and drops it.
+    mover->SetSkinWidth(0.04f);
     go->AddComponent<ThirdPersonController>();
     auto* climbing = go->AddComponent<WallClimbController>();
     climbing->wallMask = kArenaSolidLayerMask;

@@ -42,7 +42,8 @@ inline engine::BoxCollider* Floor(float halfSize = 20.0f) {
     return Block("Floor", Vector3(0, -0.5f, 0), Vector3(halfSize * 2, 1, halfSize * 2));
 }
 
-// A character's capsule, 1.8 m tall with a 0.3 m radius, feet at `feet`.
+// A character's capsule, 1.8 m tall with a 0.3 m radius, feet at `feet`. Its skin is thinner than
+// the gap climbing keeps to a wall, so a climber hanging still does not touch the wall.
 inline engine::CharacterController* Capsule(GameObject* go, Vector3 feet) {
     go->transform()->SetPosition(feet);
     auto* mover = go->GetComponent<engine::CharacterController>();
@@ -50,6 +51,7 @@ inline engine::CharacterController* Capsule(GameObject* go, Vector3 feet) {
     mover->SetHeight(1.8f);
     mover->SetRadius(0.3f);
     mover->SetCenter(Vector3(0, 0.9f, 0));
+    mover->SetSkinWidth(0.04f);
     return mover;
 }
 
