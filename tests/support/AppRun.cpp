@@ -30,9 +30,9 @@ AppRun::AppRun(const std::string& args, const AppRunOptions& options) : dir(Make
     }
     for (const auto& [name, text] : options.files)
         std::ofstream(Path(name)) << text;
-    std::string cmd = "cd '" + dir + "' && " + options.environment + " '" + PLEXO_APP_PATH +
-                      "' --data-dir data" + (options.trace ? " --trace trace.jsonl " : " ") + args +
-                      " >stdout.txt 2>stderr.txt";
+    std::string cmd = "cd '" + dir + "' && " + options.environment + " '" + PLEXO_APP_PATH + "'" +
+                      (options.dataDir ? " --data-dir data" : "") +
+                      (options.trace ? " --trace trace.jsonl " : " ") + args + " >stdout.txt 2>stderr.txt";
     int raw = std::system(cmd.c_str());
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     output = ReadFile(Path("stdout.txt"));

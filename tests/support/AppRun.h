@@ -9,14 +9,15 @@
 struct AppRunOptions {
     std::string environment;  // variables put in front of the command
     std::vector<std::pair<std::string, std::string>>
-        files;          // name and text, written into the run's directory first
-    bool trace = true;  // adds --trace trace.jsonl
+        files;            // name and text, written into the run's directory first
+    bool trace = true;    // adds --trace trace.jsonl
+    bool dataDir = true;  // adds --data-dir data (without it: the one the arguments name, or the default)
 };
 
 // One run of the built game, as a player or CI starts it: from a fresh directory of its own, with
-// its data directory there ("data"), so that every file the run writes lands there and nothing of
-// another run is read. Keeps the exit status, what it wrote to stdout and stderr and its trace;
-// the directory goes with the object.
+// its data directory there ("data", unless the options say otherwise), so that every file the run writes
+// lands there and nothing of another run is read. Keeps the exit status, what it wrote to stdout and stderr
+// and its trace; the directory goes with the object.
 class AppRun {
 public:
     explicit AppRun(const std::string& args, const AppRunOptions& options = {});
