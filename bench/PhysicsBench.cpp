@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/MallocCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,10 @@
 // operator new itself; this sees that and everything else (the libraries' allocators too).
 namespace {
 std::atomic<long> mallocCalls{0};
+}
+
+long MallocCallsSoFar() {
+    return mallocCalls.load(std::memory_order_relaxed);
 }
 
 extern "C" {
