@@ -3,17 +3,17 @@
 // 0.1 ms a frame and no heap allocation once running.
 #include <benchmark/benchmark.h>
 
-#include "bench/MallocCount.h"
+#include "bench/AllocationCount.h"
 #include "content/arena/Arena.h"
 #include "content/kit/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/character/ThirdPersonCamera.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/character/WallClimbController.h"
@@ -77,15 +77,15 @@ void BM_PlayerHiderWalkingAlongAWall(benchmark::State& state) {
     for (auto* button : {scene.climb->goUpButton.get(), scene.climb->goDownButton.get()})
         button->gameObject()->SetActive(true);
     constexpr int kBaselineFrames = 120;
-    const long baselineStart = MallocCallsSoFar();
+    const long baselineStart = bench::MallocCalls();
     for (int i = 0; i < kBaselineFrames; ++i)
         e.Step(1.0f / 60.0f);
-    const double baseline = double(MallocCallsSoFar() - baselineStart) / kBaselineFrames;
+    const double baseline = double(bench::MallocCalls() - baselineStart) / kBaselineFrames;
     SetHiderRunning(scene, true);
     for (int i = 0; i < 30; ++i)
         e.Step(1.0f / 60.0f);
 
-    const long before = MallocCallsSoFar();
+    const long before = bench::MallocCalls();
     long frames = 0;
     for (auto _ : state) {
         // Back and forth between z = 5 and z = 8.5, along the wall.
@@ -97,7 +97,7 @@ void BM_PlayerHiderWalkingAlongAWall(benchmark::State& state) {
         e.Step(1.0f / 60.0f);
         ++frames;
     }
-    const double perFrame = frames ? double(MallocCallsSoFar() - before) / double(frames) : 0.0;
+    const double perFrame = frames ? double(bench::MallocCalls() - before) / double(frames) : 0.0;
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["hider_allocs_per_frame"] = perFrame - baseline;
     state.counters["wall_in_reach"] = scene.climb->WallAvailable() ? 1 : 0;
@@ -113,7 +113,7 @@ void BM_ClimbingScan16Probes(benchmark::State& state) {
     WalkAlongTheFacade scene;
     e.Step(1.0f / 60.0f);
     WallClimbController::WallContact contact;
-    const long before = MallocCallsSoFar();
+    const long before = bench::MallocCalls();
     long calls = 0;
     bool found = false;
     for (auto _ : state) {
@@ -121,7 +121,7 @@ void BM_ClimbingScan16Probes(benchmark::State& state) {
         benchmark::DoNotOptimize(contact);
         ++calls;
     }
-    state.counters["allocs_per_call"] = calls ? double(MallocCallsSoFar() - before) / double(calls) : 0.0;
+    state.counters["allocs_per_call"] = calls ? double(bench::MallocCalls() - before) / double(calls) : 0.0;
     state.counters["found"] = found ? 1 : 0;
     engine::Log::SetOutputEnabled(true);
 }

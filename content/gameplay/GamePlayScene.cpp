@@ -13,16 +13,16 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/input/Joystick.h"
-#include "engine/input/LookTrackpad.h"
-#include "engine/input/VirtualButton.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/touch/Joystick.h"
+#include "engine/ui/touch/LookTrackpad.h"
+#include "engine/ui/touch/VirtualButton.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/ai/HiderTarget.h"
 #include "game/ai/HunterBrain.h"
 #include "game/ai/PlayerHunterController.h"
@@ -372,6 +372,10 @@ void BuildGamePlayScene(engine::Scene&) {
         auto* target = hider->AddComponent<HiderTarget>();
         target->solidColorController = colour;
         target->caughtColor = kCaughtColour;
+        // A posed hider nobody sees needs no pose written: its clip still advances, so it is in
+        // the right pose when a camera finds it.
+        if (auto* animator = hider->GetComponentInChildren<engine::Animator>(true))
+            animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
     }
 
     auto* playerHunter =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -64,11 +65,18 @@ Engine::~Engine() {
     if (current == this) current = nullptr;
 }
 
+size_t Engine::NextModuleSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 Engine& Engine::Current() {
     if (!current) {
-        // Only code that runs outside any app or test world gets here; keep it working.
-        static Engine* fallback = new Engine();
-        current = fallback;
+        const char* message =
+            "There is no engine: make an Engine (the app's, or a test's world) before using the engine, "
+            "and stop using it once that engine is gone.";
+        Log::Error(message);
+        throw std::logic_error(message);
     }
     return *current;
 }
@@ -206,6 +214,7 @@ Scene& Engine::SceneForNewObjects() const {
 
 void Engine::RegisterComponent(Component* component) {
     component->sequence = NextSequence();
+    ++hierarchyVersion;
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
         component->isBehaviour = true;
         pendingBehaviours.push_back(b);
@@ -363,6 +372,7 @@ void Engine::RunGoodbyes(const std::vector<Component*>& components) {
 }
 
 void Engine::TearDown(GameObject* root, std::vector<std::unique_ptr<GameObject>>* container) {
+    ++hierarchyVersion;
     std::vector<Component*> all;
     CollectComponents(root, all);
     RunGoodbyes(all);
@@ -378,6 +388,7 @@ void Engine::TearDown(GameObject* root, std::vector<std::unique_ptr<GameObject>>
 }
 
 void Engine::DestroyNow(Object* object) {
+    ++hierarchyVersion;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         Transform* parent = go->transform()->parent();
         TearDown(go, parent ? &parent->children : &go->scene()->roots);

@@ -2,8 +2,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/input/LookTrackpad.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/touch/LookTrackpad.h"
 
 // The player hider's camouflage painting. For now it keeps the pointer flags that locomotion,
 // climbing and the camera read (no paint mode yet, so only the look trackpad's flag ever turns
