@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -196,8 +197,19 @@ void UISystem::PrepareFrame() {
     RebuildDrawList();
 }
 
-void UISystem::Frame() {
+void UISystem::PrepareForDrawing() {
     PrepareFrame();
+    drawn = DrawnState{true, Engine::Current().HierarchyVersion(), Screen::width(), Screen::height()};
+}
+
+void UISystem::Frame() {
+    // Between the last drawing and now only end-of-frame work, destruction and input ran: the
+    // preparation still holds unless one of them changed the hierarchy or the screen did.
+    const bool stillPrepared = drawn.valid &&
+                               drawn.hierarchyVersion == Engine::Current().HierarchyVersion() &&
+                               drawn.screenWidth == Screen::width() && drawn.screenHeight == Screen::height();
+    drawn.valid = false;
+    if (!stillPrepared) PrepareFrame();
     if (EventSystem* es = CurrentEventSystem()) es->ProcessFrame();
     Compact(selectables);
     selectableScratch.assign(selectables.begin(), selectables.end());

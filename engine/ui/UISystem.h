@@ -39,8 +39,9 @@ struct UIDrawItem {
 // The UI's per-Engine state and per-frame work: overlay canvases follow the screen, layout groups
 // place their children, labels rebuild their geometry, the draw list is rebuilt, and then the
 // event system dispatches the pointers. All of it runs in the PointerEvents phase of a frame, before
-// any Update; the renderer calls PrepareFrame() again before it draws so that changes made during
-// the frame are laid out too.
+// any Update; a renderer that draws the UI prepares it again before it draws (PrepareForDrawing),
+// so that changes made during the frame are laid out too, and the next frame's pointers then use
+// that preparation unless the hierarchy or the screen changed in between: once a frame either way.
 class UISystem final : public EngineModule {
 public:
     // The UI state of the current Engine; the first call for a new Engine installs its frame hook.
@@ -55,6 +56,8 @@ public:
 
     // Canvases follow the screen, layout groups run, dirty labels rebuild, the draw list is rebuilt.
     void PrepareFrame();
+    // PrepareFrame() for a renderer about to draw the UI; the next PointerEvents phase reuses it.
+    void PrepareForDrawing();
     // The draw list as of the last PrepareFrame().
     const std::vector<UIDrawItem>& DrawList() const { return drawList; }
 
@@ -92,6 +95,14 @@ private:
     std::vector<Ref<Selectable>> selectables;
     std::vector<Ref<EventSystem>> eventSystems;
     std::vector<UIDrawItem> drawList;
+
+    // What the drawing preparation saw, so that the next frame's pointers can reuse it.
+    struct DrawnState {
+        bool valid = false;
+        uint64_t hierarchyVersion = 0;
+        int screenWidth = 0, screenHeight = 0;
+    };
+    DrawnState drawn;
 
     // Working lists of one frame, kept so that a steady frame allocates nothing.
     struct Batch {

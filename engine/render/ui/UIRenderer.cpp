@@ -136,7 +136,7 @@ void UIRenderer::Draw() {
     drawn = 0;
     UISystem* ui = active ? UISystem::Find() : nullptr;
     if (!ui) return;
-    ui->PrepareFrame();
+    ui->PrepareForDrawing();
 
     // Every glyph is in the atlas before anything draws; if the atlas had to start again, the
     // labels built before that point are built once more.

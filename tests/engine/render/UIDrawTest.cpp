@@ -12,6 +12,7 @@
 #include "engine/render/capture/ScreenCapture.h"
 #include "engine/render/ui/UIRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Screen.h"
@@ -477,6 +478,34 @@ TEST(UIDraw, HigherSortingOrdersDrawOnTopThenHierarchyOrder) {
     frame = scene.Frame();
     Color32 c = At(*frame, 60, 60);
     EXPECT_TRUE(c.b == 255 && c.r == 0) << "blue over red once its canvas sorts higher";
+}
+
+TEST(UIDraw, FullyTransparentGraphicsAreNotDrawnYetStillTakeThePointer) {
+    UIScene scene;
+    PLEXO_REQUIRE_GL(scene.gl);
+    EventSystem* events = uitest::MakeEventSystem();
+    Canvas* canvas = uitest::MakeCanvas("Canvas");
+    uitest::MakeImage("Shown", canvas->transform(), {0, 0}, {40, 40});
+    // Clear by its own colour, and behind a group at alpha 0.
+    uitest::MakeImage("Clear", canvas->transform(), {60, 0}, {40, 40})->SetColor(Color(1, 1, 1, 0));
+    GameObject* faded = GameObject::Create("Faded", canvas->transform());
+    uitest::Place(faded, {0, 0}, {160, 120});
+    faded->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
+    uitest::MakeImage("Behind A Faded Group", faded->transform(), {120, 0}, {40, 40});
+
+    auto frame = scene.Frame();
+    EXPECT_EQ(scene.ui->drawnLastFrame(), 1);
+    EXPECT_EQ(InkOf(*frame).count, 40 * 40);
+    struct Case {
+        Vector2 at;
+        const char* found;
+    };
+    for (const Case& c :
+         {Case{{20, 20}, "Shown"}, Case{{80, 20}, "Clear"}, Case{{140, 20}, "Behind A Faded Group"}}) {
+        RaycastResult hit = events->Raycast(c.at);
+        ASSERT_TRUE(hit.gameObject) << c.found;
+        EXPECT_EQ(hit.gameObject->name(), c.found);
+    }
 }
 
 }  // namespace
