@@ -13,6 +13,10 @@
 #include "engine/physics/PhysicsMesh.h"
 #include "engine/physics/internal/QueryGeometry.h"
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace engine::detail {
 
 class PhysicsWorld;
@@ -92,6 +96,11 @@ struct ColliderRuntime {
     bool inDynamics = false;
     // The body whose shape this collider is part of.
     BodyRuntime* body = nullptr;
+    // The nearest Rigidbody at or above the collider's object as of a hierarchy version: it can only
+    // change when the hierarchy does (a parent, a component added or destroyed) or when it is about
+    // to be destroyed, so resolving the structure does not look it up again for every collider.
+    Rigidbody* parentRigidbody = nullptr;
+    uint64_t parentRigidbodyVersion = ~uint64_t(0);
     btTransform relativeToBody = btTransform::getIdentity();
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -268,12 +269,25 @@ void PhysicsWorld::ApplyLayerMatrix() {
     dynamics->getPairCache()->processAllOverlappingPairs(&remover, dispatcher.get());
 }
 
+namespace {
+
+Rigidbody* ParentRigidbodyOf(ColliderRuntime* c) {
+    const uint64_t version = Engine::Current().HierarchyVersion();
+    if (c->parentRigidbodyVersion != version || (c->parentRigidbody && c->parentRigidbody->IsDestroying())) {
+        c->parentRigidbody = c->owner->gameObject()->GetComponentInParent<Rigidbody>();
+        c->parentRigidbodyVersion = version;
+    }
+    return c->parentRigidbody;
+}
+
+}  // namespace
+
 void PhysicsWorld::ResolveStructure() {
     structureDirty = false;
     for (auto* c : colliders) {
         BodyRuntime* want = nullptr;
         if (c->Solid() && c->shape.kind != ColliderKind::CharacterController) {
-            auto* rb = c->owner->gameObject()->GetComponentInParent<Rigidbody>();
+            Rigidbody* rb = ParentRigidbodyOf(c);
             if (rb && rb->runtime() && rb->runtime()->world == this) want = rb->runtime();
         }
         if (want != c->body) {
