@@ -29,6 +29,7 @@ struct ButtonRecord {
     bool held = false;
     bool down = false;
     bool up = false;
+    bool heldNow = false;  // gathered during a refresh, then advanced to
 
     void Advance(bool now) {
         down = now && !held;
@@ -53,6 +54,10 @@ struct KitState {
     std::set<std::string> warned;
     std::set<std::string> joystickAxes;  // every axis a joystick has named: zero while it is hidden
     int refreshedFrame = -1;
+    // Working lists of a refresh, kept so that a steady frame allocates nothing.
+    std::vector<TouchControl*> live;
+    std::vector<TouchControl::Pointer> pointers;
+    std::vector<const std::string*> steered;
 };
 
 // The kit's state in one engine; VirtualInput::EnsureInstalled makes it with its frame hook.
@@ -69,8 +74,8 @@ KitState& S() {
 
 // The frame's pointers: the touches when there are any, else (on a desktop) the mouse's left
 // button; never both.
-std::vector<TouchControl::Pointer> GatherPointers() {
-    std::vector<TouchControl::Pointer> out;
+void GatherPointers(std::vector<TouchControl::Pointer>& out) {
+    out.clear();
     int count = Input::touchCount();
     if (count > 0) {
         for (int i = 0; i < count; ++i) {
@@ -83,13 +88,13 @@ std::vector<TouchControl::Pointer> GatherPointers() {
             p.delta = p.began ? Vector2::zero() : t.deltaPosition;
             out.push_back(p);
         }
-        return out;
+        return;
     }
-    if (Application::isMobilePlatform()) return out;
+    if (Application::isMobilePlatform()) return;
     bool held = Input::GetMouseButton(0);
     bool down = Input::GetMouseButtonDown(0);
     bool up = Input::GetMouseButtonUp(0);
-    if (!held && !down && !up) return out;
+    if (!held && !down && !up) return;
     TouchControl::Pointer p;
     p.id = TouchControl::kMousePointer;
     Vector3 m = Input::mousePosition();
@@ -98,7 +103,6 @@ std::vector<TouchControl::Pointer> GatherPointers() {
     p.ended = !held;
     p.delta = p.began ? Vector2::zero() : Input::mousePositionDelta();
     out.push_back(p);
-    return out;
 }
 
 void Warn(const std::string& what, const std::string& name) {
@@ -114,12 +118,14 @@ void VirtualInput::Refresh() {
     if (s.refreshedFrame == Time::frameCount()) return;
     s.refreshedFrame = Time::frameCount();
     std::erase_if(s.controls, [](const Ref<TouchControl>& c) { return !c; });
-    std::vector<TouchControl*> live;
+    std::vector<TouchControl*>& live = s.live;
+    live.clear();
     for (const auto& c : s.controls)
         if (c->isActiveAndEnabled()) live.push_back(c.get());
 
     // Pointers: the held ones follow their control (or are let go), then new ones find a control.
-    const auto pointers = GatherPointers();
+    GatherPointers(s.pointers);
+    const std::vector<TouchControl::Pointer>& pointers = s.pointers;
     auto find = [&pointers](int id) -> const TouchControl::Pointer* {
         for (const auto& p : pointers)
             if (p.id == id) return &p;
@@ -152,8 +158,10 @@ void VirtualInput::Refresh() {
 
     const bool desktop = !Application::isMobilePlatform();
 
-    // Axes.
-    s.axes.clear();
+    // Axes. Every name the map holds is one a refresh sets or a joystick's (read as zero when
+    // absent), so zeroing them reads the same as starting afresh, without new entries each frame.
+    for (auto& [name, value] : s.axes)
+        value = 0.0f;
     auto key = [](KeyCode k) { return Input::GetKey(k) ? 1.0f : 0.0f; };
     float h = 0.0f, v = 0.0f;
     if (desktop) {
@@ -164,7 +172,15 @@ void VirtualInput::Refresh() {
     }
     s.axes["Horizontal"] = h;
     s.axes["Vertical"] = v;
-    std::set<std::string> steered;  // axes a held joystick has set this frame: the first one wins
+    // Axes a held joystick has set this frame: the first one wins.
+    std::vector<const std::string*>& steered = s.steered;
+    steered.clear();
+    auto steer = [&steered](const std::string& axis) {
+        for (const std::string* name : steered)
+            if (*name == axis) return false;
+        steered.push_back(&axis);
+        return true;
+    };
     for (TouchControl* c : live) {
         auto* j = dynamic_cast<Joystick*>(c);
         if (!j) continue;
@@ -173,8 +189,8 @@ void VirtualInput::Refresh() {
         s.joystickAxes.insert(j->horizontalAxisName);
         s.joystickAxes.insert(j->verticalAxisName);
         if (!j->IsPressed()) continue;
-        if (steered.insert(j->horizontalAxisName).second) s.axes[j->horizontalAxisName] = j->value().x;
-        if (steered.insert(j->verticalAxisName).second) s.axes[j->verticalAxisName] = j->value().y;
+        if (steer(j->horizontalAxisName)) s.axes[j->horizontalAxisName] = j->value().x;
+        if (steer(j->verticalAxisName)) s.axes[j->verticalAxisName] = j->value().y;
     }
     if (s.stick) {
         s.axes["Horizontal"] = s.stick->x;
@@ -195,22 +211,22 @@ void VirtualInput::Refresh() {
 
     // Buttons. A key tapped between two frames (down and up at once) still holds for one frame.
     auto keyHeld = [](KeyCode k) { return Input::GetKey(k) || Input::GetKeyDown(k); };
-    std::map<std::string, bool> held;
+    for (auto& [name, record] : s.buttons)
+        record.heldNow = false;
     for (const auto& [name, k] : ButtonKeys())
-        held[name] = desktop && keyHeld(k);
+        s.buttons[name].heldNow = desktop && keyHeld(k);
     std::array<bool, kKeyCount> keysHeld{};
     for (TouchControl* c : live) {
         auto* b = dynamic_cast<VirtualButton*>(c);
         if (!b) continue;
-        held[b->buttonName] = held[b->buttonName] || b->isHeld();
+        ButtonRecord& record = s.buttons[b->buttonName];
+        record.heldNow = record.heldNow || b->isHeld();
         int k = static_cast<int>(b->key);
         if (k > 0 && k < kKeyCount)
             keysHeld[static_cast<size_t>(k)] = keysHeld[static_cast<size_t>(k)] || b->isHeld();
     }
     for (auto& [name, record] : s.buttons)
-        held.try_emplace(name, false);
-    for (const auto& [name, now] : held)
-        s.buttons[name].Advance(now);
+        record.Advance(record.heldNow);
     for (size_t k = 0; k < s.keys.size(); ++k)
         s.keys[k].Advance(keysHeld[k]);
 }
