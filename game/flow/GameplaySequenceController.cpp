@@ -891,6 +891,9 @@ engine::Routine GameplaySequenceController::EndMatch(bool victory, bool huntersW
     if (playerHider) {
         if (auto* locomotion = playerHider->GetComponent<ThirdPersonController>())
             locomotion->enabled = false;
+        // Climbing goes with locomotion: left on, it would keep scanning and bring "Go Up button"
+        // back over the end of the match.
+        if (auto* climbing = playerHider->GetComponent<WallClimbController>()) climbing->enabled = false;
     }
     for (GameObject* go : {shootButton.get(), shootButtonRight.get(), shootCursor.get(), paintStuff.get(),
                            paintButton.get(), emotesButton.get(), spectateButton.get(), overlayImage.get(),

@@ -198,8 +198,8 @@ TEST(GameplayTimeline, TheHiderSideHidesForAMinuteThenTheHunterComesAndTheClockR
 
     auto* camera = Comp<ThirdPersonCamera>("Main Camera");
     EXPECT_TRUE(camera->enabled);
-    EXPECT_EQ(camera->CurrentMode(), ThirdPersonCamera::Mode::ThirdPerson);
-    EXPECT_EQ(camera->Target(), Obj("Player Hider")->GetComponent<CameraRefrences>()->cameraTarget.get());
+    EXPECT_FALSE(camera->IsFirstPersonMode());
+    EXPECT_EQ(camera->target, Obj("Player Hider")->GetComponent<CameraRefrences>()->cameraTarget);
     EXPECT_TRUE(Obj("FinalScreen")->activeSelf());
     EXPECT_EQ(c->FadeImage()->color().a, 0.0f);
     EXPECT_TRUE(world.Log().Errors().empty());

@@ -247,6 +247,8 @@ struct MatchFixture {
         for (const char* name : {"Paint Stuff", "Paint Button", "Emotes button", "Shoot Button",
                                  "Shoot Button Right", "Shoot Curser", "Overlay Image", "Sepctate Button"})
             Child(name, canvas);
+        for (const char* name : {"Go Up button", "Go Down button"})
+            content::MakeButton(name, canvas, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", engine::Color::white());
         if (auto* hint = Child("Hint Button", canvas)) hint->AddComponent<engine::Button>();
         if (auto* limit = Child("Indicator Limit", canvas)) Child("HiderIndicator", limit->transform());
         if (withEndGame) {
