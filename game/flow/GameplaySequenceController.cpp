@@ -39,6 +39,7 @@
 #include "game/flow/AudioManager.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ReviewManagerScript.h"
+#include "game/painting/SelfPaintingController.h"
 
 using engine::GameObject;
 using engine::Names;
@@ -894,6 +895,11 @@ engine::Routine GameplaySequenceController::EndMatch(bool victory, bool huntersW
         // Climbing goes with locomotion: left on, it would keep scanning and bring "Go Up button"
         // back over the end of the match.
         if (auto* climbing = playerHider->GetComponent<WallClimbController>()) climbing->enabled = false;
+        // Paint mode ends with the match, before the controls are hidden below, so that leaving
+        // it does not bring the movement controls back over the final screen.
+        if (auto* target = playerHider->GetComponent<HiderTarget>()) {
+            if (target->selfPaintingController) target->selfPaintingController->ExitPaintMode();
+        }
     }
     for (GameObject* go : {shootButton.get(), shootButtonRight.get(), shootCursor.get(), paintStuff.get(),
                            paintButton.get(), emotesButton.get(), spectateButton.get(), overlayImage.get(),
