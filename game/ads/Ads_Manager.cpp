@@ -1,30 +1,18 @@
 #include "game/ads/Ads_Manager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Lifetime.h"
-
-namespace {
-engine::Ref<Ads_Manager>& Instance() {
-    static engine::Ref<Ads_Manager> ref;
-    return ref;
-}
-}  // namespace
+#include "game/PersistentSingleton.h"
 
 Ads_Manager* Ads_Manager::instance() {
-    return Instance().get();
+    return PersistentSingleton<Ads_Manager>::Instance();
 }
 
 void Ads_Manager::Awake() {
-    if (Instance() && Instance().get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
-    engine::DontDestroyOnLoad(transform()->root()->gameObject());
+    PersistentSingleton<Ads_Manager>::Claim(this);
 }
 
 void Ads_Manager::OnDestroy() {
-    if (Instance().get() == this) Instance() = nullptr;
+    PersistentSingleton<Ads_Manager>::Release(this);
 }
 
 void Ads_Manager::ShowRewardedVideo(std::function<void()> onReward) {

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/tween/Easing.h"
 #include "game/ads/Ads_Manager.h"
+#include "game/flow/GameplayNames.h"
 #include "tests/flow/MatchTestSupport.h"
 
 using namespace match_test;
@@ -54,25 +56,11 @@ float Angle(engine::Transform* t) {
 
 }  // namespace
 
-TEST(GameplayMessage, OutBackStartsAtZeroOvershootsAndSettlesAtOne) {
-    struct Case {
-        float value, expected;
-    };
-    for (auto k :
-         {Case{0, 0}, Case{1, 1}, Case{0.5f, 1.0876975f}, Case{0.25f, 0.8174097f}, Case{0.58f, 1.1000041f}}) {
-        EXPECT_NEAR(GameplaySequenceController::OutBack(k.value), k.expected, 1e-4f) << k.value;
-    }
-    float peak = 0;
-    for (int i = 0; i <= 100; ++i)
-        peak = std::max(peak, GameplaySequenceController::OutBack(static_cast<float>(i) / 100.0f));
-    EXPECT_NEAR(peak, 1.1f, 0.01f);
-}
-
 TEST(GameplayMessage, LettersPopInOneAfterAnotherHoldFiveSecondsAndFadeOut) {
     GameHooks hooks;
     TestWorld world;
     auto c = QuietMatch(world);
-    auto* label = Comp<engine::RichText>("Message Text");
+    auto* label = Comp<engine::RichText>(GameplayNames::kMessageText);
     ASSERT_FALSE(label->gameObject()->activeSelf()) << "hidden when bound";
     c->ShowGameplayMessage("ABCDEFGHIJ");
     EXPECT_TRUE(label->gameObject()->activeSelf());
@@ -84,7 +72,8 @@ TEST(GameplayMessage, LettersPopInOneAfterAnotherHoldFiveSecondsAndFadeOut) {
 
     // 0.2 s in: the first letter overshoots, the last has not begun (it starts at 0.315 s).
     world.Advance(0.2f - kFrame);
-    EXPECT_NEAR(CharacterScale(label, 0), GameplaySequenceController::OutBack(0.2f / 0.32f), 1e-3f);
+    EXPECT_NEAR(CharacterScale(label, 0), engine::Easing::Evaluate(engine::Ease::OutBack, 0.2f / 0.32f),
+                1e-3f);
     EXPECT_GT(CharacterScale(label, 0), 1.05f);
     EXPECT_EQ(CharacterScale(label, 9), 0.0f);
     EXPECT_GT(CharacterScale(label, 1), CharacterScale(label, 5));
@@ -110,7 +99,7 @@ TEST(GameplayMessage, AOneLetterMessageSettlesWithinAThirdOfASecond) {
     GameHooks hooks;
     TestWorld world;
     auto c = QuietMatch(world);
-    auto* label = Comp<engine::RichText>("Message Text");
+    auto* label = Comp<engine::RichText>(GameplayNames::kMessageText);
     c->ShowGameplayMessage("!");
     world.Advance(0.32f - 2 * kFrame);
     EXPECT_GT(std::fabs(CharacterScale(label, 0) - 1.0f), 1e-4f);
@@ -122,7 +111,7 @@ TEST(GameplayMessage, ANewMessageReplacesTheRunningOneAndABlankOneChangesNothing
     GameHooks hooks;
     TestWorld world;
     auto c = QuietMatch(world);
-    auto* label = Comp<engine::RichText>("Message Text");
+    auto* label = Comp<engine::RichText>(GameplayNames::kMessageText);
     c->ShowGameplayMessage("First");
     world.Advance(1);
     for (const char* blank : {"", "   ", "\t\n"}) {
@@ -147,7 +136,7 @@ TEST(GameplayMessage, MessagesRunOnScaledTimeAndDisablingTheDriverHidesThem) {
     GameHooks hooks;
     TestWorld world;
     auto c = QuietMatch(world);
-    auto* label = Comp<engine::RichText>("Message Text");
+    auto* label = Comp<engine::RichText>(GameplayNames::kMessageText);
     engine::Time::SetTimeScale(0.5f);
     c->ShowGameplayMessage("Slow");
     world.Advance(2 * (0.035f * 3 + 0.32f + 5) - 0.2f);
@@ -220,8 +209,8 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
     });
     auto* ads = GameObject::Create("Ads Manager")->AddComponent<Ads_Manager>();
     ASSERT_EQ(Ads_Manager::instance(), ads);
-    auto* arrow = engine::RectTransform::Of(Obj("HiderIndicator")->transform());
-    auto* hint = Comp<engine::Button>("Hint Button");
+    auto* arrow = engine::RectTransform::Of(Obj(GameplayNames::kHiderIndicator)->transform());
+    auto* hint = Comp<engine::Button>(GameplayNames::kHintButton);
 
     // A reward that lands in the waiting room is spent for nothing.
     ASSERT_TRUE(StepUntil(
@@ -250,7 +239,7 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
         Vector2 position;  // anchored, in the 1100 x 560 "Indicator Limit" with a 64 x 48 arrow
         float angle;
     };
-    auto* camera = Obj("Main Camera")->transform();
+    auto* camera = Obj(GameplayNames::kMainCamera)->transform();
     const Vector3 aimShift = Comp<HiderTarget>("Hider Sit")->AimPoint() - Vector3(-16.5f, 1, -10);
     ASSERT_LT(aimShift.magnitude(), 0.2f);
     for (const auto& p : {Pose{"straight ahead", {-16.5f, 1, -20}, {1, 0}, 0},
@@ -294,14 +283,14 @@ TEST(GameplayHint, WithoutAnAdManagerOrAfterTheMatchIsGoneTheHintDoesNothing) {
     });
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::Match; }, 6));
-    auto* arrow = Obj("HiderIndicator");
-    Comp<engine::Button>("Hint Button")->onClick.Invoke();
+    auto* arrow = Obj(GameplayNames::kHiderIndicator);
+    Comp<engine::Button>(GameplayNames::kHintButton)->onClick.Invoke();
     world.Advance(2);
     EXPECT_FALSE(arrow->activeSelf());
 
     // The reward arrives after the scene has been left: nothing happens.
     auto* ads = GameObject::Create("Ads Manager")->AddComponent<Ads_Manager>();
-    Comp<engine::Button>("Hint Button")->onClick.Invoke();
+    Comp<engine::Button>(GameplayNames::kHintButton)->onClick.Invoke();
     world.LoadScene("Empty", [](engine::Scene&) {});
     EXPECT_EQ(Controller(), nullptr);
     world.Advance(ads->rewardDelaySeconds + 0.2f);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/EventTrigger.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -49,6 +51,8 @@ std::string Describe(const InputScript::Command& c) {
             return s + "press " + Input::KeyName(c.key);
         case Kind::Hold:
             return s + "hold " + Input::KeyName(c.key) + " " + Num(c.duration);
+        case Kind::HoldObject:
+            return s + "hold '" + c.text + "' " + Num(c.duration);
         case Kind::Drag:
             return s + "drag " + Pt(c.from) + " " + Pt(c.to) + " " + Num(c.duration) + " b" +
                    std::to_string(c.button);
@@ -88,6 +92,7 @@ TEST(InputScriptParser, ReadsEveryCommand) {
         {"at 14 press C", "14 press C"},
         {"at 14 press 7", "14 press Alpha7"},
         {"at 14.2 hold LeftShift for 2", "14.2 hold LeftShift 2"},
+        {"at 16 hold \"Go Up button\" for 2", "16 hold 'Go Up button' 2"},
         {"at 15 drag 640,360 -> 700,360 over 0.5", "15 drag 640,360 700,360 0.5 b0"},
         {"at 15 drag 1.5,-2 -> 3,4 over 0 with right", "15 drag 1.5,-2 3,4 0 b1"},
         {"at 15 drag 0,0 -> 1,1 over 1 with middle", "15 drag 0,0 1,1 1 b2"},
@@ -143,6 +148,11 @@ TEST(InputScriptParser, RejectsAMalformedLineWithWhatIsWrong) {
         {"at 3 hold LeftShift for ever", "bad duration 'ever' (seconds, 0 or more)"},
         {"at 3 hold LeftShift for -2", "bad duration '-2' (seconds, 0 or more)"},
         {"at 3 hold Lshift for 2", "unknown key 'Lshift'"},
+        {"at 3 hold \"Go Up button\"",
+         "hold needs a quoted object name and 'for SECONDS', as in hold \"Go Up button\" for 2"},
+        {"at 3 hold \"\" for 2",
+         "hold needs a quoted object name and 'for SECONDS', as in hold \"Go Up button\" for 2"},
+        {"at 3 hold \"Go Up button\" for soon", "bad duration 'soon' (seconds, 0 or more)"},
         {"at 4 drag 640,360 700,360 over 0.5", "drag needs 'X,Y -> X,Y over SECONDS'"},
         {"at 4 drag 640 -> 700,360 over 0.5", "bad point '640' (want X,Y)"},
         {"at 4 drag 640,360 -> 700,x over 0.5", "bad point '700,x' (want X,Y)"},
@@ -381,6 +391,47 @@ TEST(InputScriptPlayer, ClicksOtherUiObjectsThroughTheEventSystem) {
               (std::vector<std::string>{"ui.txt:2: the click on \"Paint Button\" did not reach it"}));
     EXPECT_EQ(world.Log().Warnings(),
               (std::vector<std::string>{"The click on \"Paint Button\" landed on \"Overlay Image\"."}));
+}
+
+TEST(InputScriptPlayer, HoldsThePointerOnANamedObjectForItsTime) {
+    for (bool mobile : {false, true}) {
+        std::vector<std::string> events;
+        TestWorld world;
+        engine::Application::SetMobilePlatform(mobile);
+        auto* canvas = uitest::MakeCanvas("Canvas");
+        uitest::MakeEventSystem();
+        auto* up = uitest::MakeImage("Go Up button", canvas->transform(), {100, 100}, {200, 80});
+        auto* trigger = up->gameObject()->AddComponent<engine::EventTrigger>();
+        for (auto type : {engine::PointerEventType::PointerDown, engine::PointerEventType::PointerUp})
+            trigger->AddListener(type, [&events, type](engine::PointerEventData&) {
+                events.push_back((type == engine::PointerEventType::PointerDown ? "down " : "up ") +
+                                 std::to_string(engine::Time::frameCount()));
+            });
+        uitest::MakeImage("Cover", canvas->transform(), {600, 100}, {200, 80});
+        uitest::MakeImage("Under", canvas->transform(), {600, 100}, {200, 80})
+            ->transform()
+            ->SetAsFirstSibling();
+        auto* jump = engine::GameObject::Create("Jump Button")->AddComponent<engine::VirtualButton>();
+        jump->screenRect = {1100, 40, 120, 80};
+        std::vector<int> held;
+        Reader([&held](Probe&) {
+            if (VirtualInput::GetButton("Jump")) held.push_back(engine::Time::frameCount());
+        });
+        InputScriptPlayer player(
+            InputScript::Parse("at 0.1 hold \"Go Up button\" for 0.5\n"
+                               "at 1 hold \"Jump Button\" for 0.1\n"
+                               "at 1.5 hold \"Under\" for 0.1\n"
+                               "at 1.5 hold \"Nowhere\" for 0.1\n",
+                               "holds.txt"));
+        world.Step(120);
+        EXPECT_EQ(events, (std::vector<std::string>{"down 6", "up 36"})) << "held 0.5 s, mobile " << mobile;
+        EXPECT_EQ(held.size(), 6u) << "the kit's button is held for its time";
+        EXPECT_EQ(world.Log().Errors(),
+                  (std::vector<std::string>{"holds.txt:3: the hold on \"Under\" did not reach it",
+                                            "holds.txt:4: no active object named \"Nowhere\" to hold"}));
+        EXPECT_FALSE(Input::GetMouseButton(0));
+        EXPECT_EQ(Input::touchCount(), 0);
+    }
 }
 
 TEST(InputScriptPlayer, DrivesTheApplicationsFocusPauseAndQuit) {
