@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/painting/SelfPaintingController.h"
 
 using engine::Mathf;

@@ -4,10 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/flow/AudioManager.h"
 #include "game/painting/SelfPaintingController.h"
 

@@ -8,10 +8,10 @@
 #include "engine/core/Names.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/painting/SelfPaintingController.h"
 

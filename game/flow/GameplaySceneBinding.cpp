@@ -2,7 +2,6 @@
 
 #include "engine/core/Names.h"
 #include "engine/core/Scene.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/ai/HunterBrain.h"
 #include "game/ai/PlayerHunterController.h"
 #include "game/character/ThirdPersonCamera.h"

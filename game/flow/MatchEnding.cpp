@@ -23,13 +23,13 @@
 #include "game/flow/GameplaySceneBinding.h"
 #include "game/flow/GameplaySequenceController.h"
 #include "game/flow/MatchHeader.h"
-#include "game/painting/SelfPaintingController.h"
 #include "game/flow/MatchRoster.h"
 #include "game/flow/MatchScreens.h"
 #include "game/flow/MatchTimeline.h"
 #include "game/flow/ScreenFader.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ReviewManagerScript.h"
+#include "game/painting/SelfPaintingController.h"
 
 using engine::GameObject;
 using engine::Transform;

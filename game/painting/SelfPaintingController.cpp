@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Graphics.h"
@@ -18,6 +17,7 @@
 #include "engine/render/capture/ScreenCapture.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/character/ThirdPersonCamera.h"
 #include "game/flow/AudioManager.h"
 

@@ -8,7 +8,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/input/Input.h"
-#include "engine/input/LookTrackpad.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Vector2.h"
@@ -28,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/touch/LookTrackpad.h"
 
 class ThirdPersonCamera;
 

@@ -6,8 +6,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/flow/AudioManager.h"
 #include "tests/character/CharacterFixtures.h"
 #include "tests/support/TestWorld.h"

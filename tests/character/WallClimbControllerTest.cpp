@@ -6,9 +6,9 @@
 
 #include "content/kit/UiKit.h"
 #include "engine/core/Lifetime.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/character/ThirdPersonController.h"
 #include "tests/character/CharacterFixtures.h"
 #include "tests/support/TestWorld.h"

@@ -7,7 +7,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/input/LookTrackpad.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/touch/LookTrackpad.h"
 #include "game/character/ThirdPersonCamera.h"
 #include "game/painting/SelfPaintingController.h"
 #include "tests/engine/ui/UiTestHelpers.h"
@@ -40,13 +40,11 @@ inline Vector2 ScreenAt(Vector2 uv) {
     return {540 + 200 * uv.x, 260 + 200 * uv.y};
 }
 
-// The process-wide state a painting test changes: the pointer flags and the platform.
+// The process-wide state a painting test changes: the pointer flags. (The platform belongs to
+// the engine: each test world starts on a desktop.)
 struct Process {
     Process() { Clear(); }
-    ~Process() {
-        Clear();
-        engine::Application::SetMobilePlatform(false);
-    }
+    ~Process() { Clear(); }
     static void Clear() {
         SelfPaintingController::PointerModeActive = false;
         SelfPaintingController::BlockCameraLook = false;
