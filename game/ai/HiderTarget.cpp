@@ -167,11 +167,13 @@ bool HiderTarget::Catch(const Vector3& hitPoint, const Vector3& impactDirection)
     if (caught) return false;
     caught = true;
     UnregisterActive();
+    // First in the trace, so that what the catch sets off (a climber let go, the match's
+    // knock-down) reads after it.
+    if (engine::Trace::On())
+        engine::Trace::Emit("caught", {{"obj", gameObject()->name()}, {"remaining", RemainingActiveCount()}});
     ApplyCaughtLook();
     PlayDieParticle();
     ActivateRagdoll(hitPoint, impactDirection);
-    if (engine::Trace::On())
-        engine::Trace::Emit("caught", {{"obj", gameObject()->name()}, {"remaining", RemainingActiveCount()}});
     if (KnockedDown().Count() > 0) KnockedDown().Invoke(this);
     return true;
 }
