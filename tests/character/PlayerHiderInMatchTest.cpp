@@ -2,8 +2,8 @@
 // runs around it.
 #include <gtest/gtest.h>
 
-#include "engine/input/VirtualInput.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/ai/HiderTarget.h"
 #include "game/character/PlayerPoseController.h"
 #include "game/character/ThirdPersonController.h"
