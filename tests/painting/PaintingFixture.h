@@ -148,6 +148,7 @@ inline Scene Build(const Options& options = {}) {
 
     engine::Canvas* controls = uitest::MakeCanvas("Controls Canvas", -1);
     engine::Image* pad = uitest::MakeImage("Look Trackpad", controls->transform(), {640, 0}, {640, 720});
+    pad->SetColor(Color(1, 1, 1, 0));  // seen through
     s.trackpad = pad->gameObject()->AddComponent<engine::LookTrackpad>();
     s.movement =
         uitest::MakeImage("Movement Controls", controls->transform(), {20, 20}, {200, 200})->gameObject();
