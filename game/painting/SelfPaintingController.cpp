@@ -262,6 +262,7 @@ void SelfPaintingController::CreatePaintSurface() {
     paintScratchTexture = make("Player Paint Texture B");
     ClearRenderTexture(paintTexture, Color::clear());
     engine::Graphics::CopyTexture(*paintTexture, *paintScratchTexture);
+    scratchBehind.clear();
     AssignPaintTextureToPlayer();
 }
 
@@ -466,7 +467,11 @@ bool SelfPaintingController::TryStampGpu(Vector2 screenPosition) {
     brushStampMaterial->SetFloat(ids.brushRadius, TextureRadius());
     brushStampMaterial->SetFloat(ids.brushHardness, brushHardness);
     brushStampMaterial->SetFloat(ids.brushOpacity, brushOpacity);
-    engine::Graphics::Blit(paintTexture.get(), paintScratchTexture.get(), *brushStampMaterial);
+    // The pair differs only where the previous stamp landed: bring that over, then stamp.
+    for (const engine::RectInt& r : scratchBehind)
+        engine::Graphics::CopyTexture(*paintTexture, r, *paintScratchTexture);
+    scratchBehind =
+        engine::Graphics::BlitFootprint(paintTexture.get(), paintScratchTexture.get(), *brushStampMaterial);
     std::swap(paintTexture, paintScratchTexture);
     AssignPaintTextureToPlayer();
     RequestPaintStroke();
@@ -532,6 +537,7 @@ void SelfPaintingController::SetEliminatedWhite() {
     }
     if (paintTexture) ClearRenderTexture(paintTexture, Color::clear());
     if (paintScratchTexture) ClearRenderTexture(paintScratchTexture, Color::clear());
+    scratchBehind.clear();
     for (const auto& m : runtimePlayerMaterials) {
         if (!m) continue;
         m->SetColor(Ids().solidPaintColor, Color::white());

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RectInt.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -69,6 +70,9 @@ public:
     bool TryGetPaintUv(const engine::RaycastHit& hit, engine::Vector2& uv) const;
     void PaintAtScreenPosition(engine::Vector2 screenPosition);
     void PaintInterpolated(engine::Vector2 start, engine::Vector2 end);
+    // The CPU path's stamp into the pixels alone, and their upload.
+    bool TryStampMobilePaint(engine::Vector2 screenPosition);
+    void UploadMobilePaintTexture();
     // The screen colour at a point of the finished frame, alpha 1.
     static engine::Color ReadCapturedScreenColor(engine::Vector2 screenPosition);
     // "#RRGGBB" of a colour, and whether black text reads best on it.
@@ -166,8 +170,6 @@ private:
 
     // Stamping.
     bool TryStampGpu(engine::Vector2 screenPosition);
-    bool TryStampMobilePaint(engine::Vector2 screenPosition);
-    void UploadMobilePaintTexture();
     void TracePaint(int stamps) const;
     static void RequestPaintStroke();
 
@@ -206,6 +208,7 @@ private:
     bool useMobileCpuPainting = false;
     std::shared_ptr<engine::RenderTexture> paintTexture;
     std::shared_ptr<engine::RenderTexture> paintScratchTexture;
+    std::vector<engine::RectInt> scratchBehind;  // where the scratch texture lags the paint map
     std::shared_ptr<engine::Texture2D> mobilePaintTexture;
     std::vector<engine::Color32> mobilePaintPixels;
     std::shared_ptr<engine::Mesh> bakedPlayerMesh;
