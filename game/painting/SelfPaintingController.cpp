@@ -89,6 +89,14 @@ int CentreTexel(float uv, int n) {
     return std::clamp(static_cast<int>(wrapped), 0, n - 1);
 }
 
+// A 0..1 channel as a byte, rounded half to even as Color32 does, without leaving the loop:
+// adding and taking away 2^23 rounds a float in 0..255 to the nearest integer, ties to even.
+inline uint8_t ToByte(float channel) {
+    float v = channel * 255.0f;
+    v = v > 0.0f ? std::min(v, 255.0f) : 0.0f;
+    return static_cast<uint8_t>((v + 8388608.0f) - 8388608.0f);
+}
+
 // Clears a render texture's colour (not its depth) and puts the previous target back.
 void ClearRenderTexture(const std::shared_ptr<engine::RenderTexture>& target, Color color) {
     std::shared_ptr<engine::RenderTexture> previous = engine::RenderTexture::active();
@@ -493,23 +501,37 @@ bool SelfPaintingController::TryStampMobilePaint(Vector2 screenPosition) {
     const Color brush = BrushColour(activeColor);
     const float h = brushHardness;
     const float opacity = brushOpacity;
+    // Where the stamp is at full strength the result is the brush itself, whatever was there.
+    const bool solidCore = engine::Mathf::Clamp01(opacity) >= 1.0f;
+    const Color32 solid(Color(brush.r, brush.g, brush.b, 1.0f));
+    const float radiusSquared = radius * radius;
+    // Wrapping needs at most one step across an edge while the stamp is narrower than the map.
+    auto wrap = [n, extent](int v) {
+        if (extent >= n) return (v % n + n) % n;
+        return v < 0 ? v + n : (v >= n ? v - n : v);
+    };
     for (int dy = -extent; dy <= extent; ++dy) {
+        const int y = wrap(cy + dy);
+        Color32* row = &mobilePaintPixels[static_cast<size_t>(y) * static_cast<size_t>(n)];
         for (int dx = -extent; dx <= extent; ++dx) {
-            const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy)) / radius;
+            const float squared = static_cast<float>(dx * dx + dy * dy);
+            if (squared > radiusSquared) continue;
+            const float d = std::sqrt(squared) / radius;
             if (d > 1.0f) continue;
             const float m = h == 1.0f ? 0.0f : engine::Mathf::Clamp01((d - h) / (1.0f - h));
             float o = opacity * (1.0f - m * m * (3.0f - 2.0f * m));
             if (!(o > 0.0f)) continue;
             o = engine::Mathf::Clamp01(o);
             // A stamp across an edge of the map continues at the opposite edge.
-            const int x = ((cx + dx) % n + n) % n;
-            const int y = ((cy + dy) % n + n) % n;
-            Color32& pixel =
-                mobilePaintPixels[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)];
-            const Color old = pixel.ToColor();
-            const Color next(old.r + o * (brush.r - old.r), old.g + o * (brush.g - old.g),
-                             old.b + o * (brush.b - old.b), old.a + o * (1.0f - old.a));
-            pixel = Color32(next);
+            Color32& pixel = row[wrap(cx + dx)];
+            if (solidCore && o >= 1.0f) {
+                pixel = solid;
+                continue;
+            }
+            constexpr float kByte = 1.0f / 255.0f;
+            const float r = pixel.r * kByte, g = pixel.g * kByte, b = pixel.b * kByte, a = pixel.a * kByte;
+            pixel = Color32(Color(r + o * (brush.r - r), g + o * (brush.g - g), b + o * (brush.b - b),
+                                  a + o * (1.0f - a)));
         }
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,8 @@ struct Options {
     bool withBrushSlider = true;
     bool complete = true;  // false leaves the zoom bar out
     bool mobile = false;   // the scene runs as on a phone
+    // Another body to paint instead of the square (a character's skinned renderer).
+    std::function<engine::SkinnedMeshRenderer*()> makeBody;
 };
 
 inline engine::Scrollbar* Bar(const std::string& name, engine::Transform* parent, Vector2 min, Vector2 size,
@@ -139,12 +142,16 @@ inline Scene Build(const Options& options = {}) {
     s.camera->orthographicSize = 3.6f;
     s.gameplayCamera = GameObject::Create("Gameplay Camera")->AddComponent<ThirdPersonCamera>();
 
-    auto* bodyObject = GameObject::Create("Body");
-    s.body = bodyObject->AddComponent<engine::SkinnedMeshRenderer>();
-    s.body->SetSharedMesh(SquareMesh());
-    std::vector<std::shared_ptr<engine::Material>> materials = options.materials;
-    if (materials.empty()) materials = {MaterialOn("Lit", "Body"), MaterialOn("Standard", "Visor")};
-    s.body->SetSharedMaterials(materials);
+    if (options.makeBody) {
+        s.body = options.makeBody();
+    } else {
+        auto* bodyObject = GameObject::Create("Body");
+        s.body = bodyObject->AddComponent<engine::SkinnedMeshRenderer>();
+        s.body->SetSharedMesh(SquareMesh());
+        std::vector<std::shared_ptr<engine::Material>> materials = options.materials;
+        if (materials.empty()) materials = {MaterialOn("Lit", "Body"), MaterialOn("Standard", "Visor")};
+        s.body->SetSharedMaterials(materials);
+    }
 
     engine::Canvas* controls = uitest::MakeCanvas("Controls Canvas", -1);
     engine::Image* pad = uitest::MakeImage("Look Trackpad", controls->transform(), {640, 0}, {640, 720});
