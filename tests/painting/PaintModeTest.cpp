@@ -246,7 +246,45 @@ TEST(ColorPicker, APickEndsOnTheReleaseAndTakesTheFramesColourThere) {
     EXPECT_EQ(p.ActiveColor(), Color::black());
     EXPECT_EQ(w.scene.label->text(), "#000000");
     EXPECT_EQ(w.scene.label->color(), Color::white());
+    EXPECT_EQ(w.scene.picker->targetGraphic->color(), Color::white()) << "the button is itself again";
     EXPECT_EQ(StampsTraced(w.trace), 0) << "a pick paints nothing";
+}
+
+TEST(ColorPicker, TheDesktopPreviewShowsTheColourButLeavesTheBrush) {
+    PaintModeWorld w;
+    SelfPaintingController& p = *w.scene.painting;
+    ASSERT_EQ(w.scene.label->text(), "#FFFFFF");
+    p.BeginColorPicking();
+    Mouse({200, 200});
+    w.world.Advance(0.2f);
+    // Without OpenGL the frame reads black: the preview shows it, the brush stays white.
+    EXPECT_EQ(w.scene.label->text(), "#000000");
+    EXPECT_EQ(p.ActiveColor(), Color::white());
+    EXPECT_EQ(w.scene.brush->color(), Color::white());
+    EXPECT_TRUE(p.IsPickingColor());
+
+    // During a capture the picker button does nothing.
+    Mouse({200, 200}, 1);
+    w.world.Step();
+    Mouse({200, 200}, 0);
+    w.world.Step();
+    p.BeginColorPicking();
+    EXPECT_TRUE(p.IsPickingColor()) << "armed again once the capture is over";
+}
+
+TEST(PaintMode, PaintingReleasesTheLookTrackpadUnderTheStroke) {
+    PaintModeWorld w;
+    // The body's centre lies on the trackpad's left edge: the press reaches both.
+    Mouse(kBodyCentre + Vector2(10, 0), 1);
+    w.world.Step();
+    Mouse(kBodyCentre + Vector2(20, 0));
+    w.world.Step();
+    w.world.Step();
+    EXPECT_TRUE(w.scene.painting->IsPaintGestureActive());
+    EXPECT_FALSE(w.scene.trackpad->IsPressed());
+    EXPECT_FALSE(SelfPaintingController::LookTrackpadPressed);
+    Mouse(kBodyCentre, 0);
+    w.world.Step();
 }
 
 TEST(CaughtLook, ACatchInPaintModeLeavesItForGoodAndKeepsTheBrushWhite) {

@@ -150,6 +150,13 @@ TEST(PaintSurface, ACpuStampIsFullInsideHalfAtThreeQuartersAndNothingAtTheRim) {
     EXPECT_EQ(centre.a, 255);
     EXPECT_LT(centre.r, 255);
     EXPECT_GT(centre.r, 54) << "half way between white and a linear 0.5 grey (54)";
+
+    // A channel that is not finite paints as 0.
+    p.brushOpacity = 1.0f;
+    p.SetActiveColor(
+        Color(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1, 1));
+    p.PaintAtScreenPosition(ScreenAt({c, c}));
+    EXPECT_EQ(Pixel(p, 256, 256), Color32(0, 0, 255, 255));
 }
 
 TEST(PaintSurface, StampsWrapAcrossTheEdgesOfTheMap) {
