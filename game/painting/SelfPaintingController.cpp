@@ -791,20 +791,20 @@ bool SelfPaintingController::IsPointerOverPaintUi(Vector2 point) const {
 
 bool SelfPaintingController::IsPointerInsideLookTrackpad() const {
     if (!lookTrackpad) return false;
-    auto* rect = engine::RectTransform::Of(lookTrackpad->transform());
-    if (!rect) return false;
+    const engine::Rect area = lookTrackpad->ScreenRect();
+    if (area.width <= 0.0f || area.height <= 0.0f) return false;
     const int touches = engine::Input::touchCount();
     if (touches > 0) {
         for (int i = 0; i < touches; ++i) {
             engine::Touch t = engine::Input::GetTouch(i);
             if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) continue;
-            if (engine::RectTransformUtility::RectangleContainsScreenPoint(rect, t.position)) return true;
+            if (lookTrackpad->ContainsScreenPoint(t.position)) return true;
         }
         return false;
     }
     if (engine::Application::isMobilePlatform() || !engine::VirtualInput::GetMouseButton(0)) return false;
     const engine::Vector3 mouse = engine::VirtualInput::mousePosition();
-    return engine::RectTransformUtility::RectangleContainsScreenPoint(rect, Vector2(mouse.x, mouse.y));
+    return lookTrackpad->ContainsScreenPoint(Vector2(mouse.x, mouse.y));
 }
 
 void SelfPaintingController::MoveBrush(Vector2 point) {
