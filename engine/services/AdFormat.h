@@ -12,11 +12,16 @@ inline constexpr int kAdFormatCount = 5;
 
 inline const char* AdFormatName(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::MRec: return "mrec";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
-        case AdFormat::AppOpen: return "appopen";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::MRec:
+            return "mrec";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
+        case AdFormat::AppOpen:
+            return "appopen";
     }
     return "";
 }

@@ -30,7 +30,17 @@ struct MediationReward {
 };
 
 // The mediation SDK's nine anchors for banners and the medium rectangle.
-enum class AdViewPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class AdViewPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    Centered,
+    CenterLeft,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 // The notifications of one format. Full-screen formats use all but the view ones; banners and the
 // medium rectangle use loaded, load failed, clicked and revenue paid; only rewarded ads reward.

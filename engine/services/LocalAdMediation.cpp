@@ -24,26 +24,40 @@ bool Reachable() {
 
 Vector2 AnchorOf(AdViewPosition p) {
     switch (p) {
-        case AdViewPosition::TopLeft: return {0, 1};
-        case AdViewPosition::TopCenter: return {0.5f, 1};
-        case AdViewPosition::TopRight: return {1, 1};
-        case AdViewPosition::Centered: return {0.5f, 0.5f};
-        case AdViewPosition::CenterLeft: return {0, 0.5f};
-        case AdViewPosition::CenterRight: return {1, 0.5f};
-        case AdViewPosition::BottomLeft: return {0, 0};
-        case AdViewPosition::BottomCenter: return {0.5f, 0};
-        case AdViewPosition::BottomRight: return {1, 0};
+        case AdViewPosition::TopLeft:
+            return {0, 1};
+        case AdViewPosition::TopCenter:
+            return {0.5f, 1};
+        case AdViewPosition::TopRight:
+            return {1, 1};
+        case AdViewPosition::Centered:
+            return {0.5f, 0.5f};
+        case AdViewPosition::CenterLeft:
+            return {0, 0.5f};
+        case AdViewPosition::CenterRight:
+            return {1, 0.5f};
+        case AdViewPosition::BottomLeft:
+            return {0, 0};
+        case AdViewPosition::BottomCenter:
+            return {0.5f, 0};
+        case AdViewPosition::BottomRight:
+            return {1, 0};
     }
     return {0.5f, 1};
 }
 
 const char* FormatLabel(AdFormat f) {
     switch (f) {
-        case AdFormat::Banner: return "BANNER";
-        case AdFormat::MRec: return "MREC";
-        case AdFormat::Interstitial: return "INTER";
-        case AdFormat::Rewarded: return "REWARDED";
-        case AdFormat::AppOpen: return "APPOPEN";
+        case AdFormat::Banner:
+            return "BANNER";
+        case AdFormat::MRec:
+            return "MREC";
+        case AdFormat::Interstitial:
+            return "INTER";
+        case AdFormat::Rewarded:
+            return "REWARDED";
+        case AdFormat::AppOpen:
+            return "APPOPEN";
     }
     return "";
 }
@@ -86,7 +100,8 @@ void LocalAdMediation::InitializeSdk() {
     });
 }
 
-MediationAdInfo LocalAdMediation::Info(AdFormat format, const std::string& unit, const std::string& placement) const {
+MediationAdInfo LocalAdMediation::Info(AdFormat format, const std::string& unit,
+                                       const std::string& placement) const {
     MediationAdInfo info;
     info.adUnitIdentifier = unit;
     info.adFormat = FormatLabel(format);
@@ -118,7 +133,8 @@ void LocalAdMediation::LoadAd(AdFormat format, const std::string& unit) {
         const std::string error = LoadError(format, unit, offline);
         if (!error.empty()) {
             LocalServiceScript::TraceAd(kNet, AdFormatName(format), unit, "load_failed", {{"error", error}});
-            Events(format).loadFailed.Invoke(unit, MediationErrorInfo{error, "The ad could not be loaded: " + error});
+            Events(format).loadFailed.Invoke(
+                unit, MediationErrorInfo{error, "The ad could not be loaded: " + error});
             return;
         }
         ready[{static_cast<int>(format), unit}] = true;
@@ -176,9 +192,8 @@ void LocalAdMediation::Present(AdFormat format, const std::string& unit, const s
         Engine::Current().Post([this, format, unit, rewardAfterClose] {
             LocalServiceScript::TraceAd(kNet, AdFormatName(format), unit, "closed");
             Events(format).hidden.Invoke(unit, Info(format, unit));
-            if (format == AdFormat::Rewarded && rewardAfterClose) Engine::Current().Post([this, format, unit] {
-                    Reward(format, unit);
-                });
+            if (format == AdFormat::Rewarded && rewardAfterClose)
+                Engine::Current().Post([this, format, unit] { Reward(format, unit); });
         });
     });
     AudioListener::SetPause(true);
@@ -237,13 +252,16 @@ void LocalAdMediation::RequestViewLoad(Key k, uint64_t generation) {
         } else {
             view.loaded = false;
             if (view.rect) view.rect->SetActive(false);
-            LocalServiceScript::TraceAd(kNet, AdFormatName(format), k.second, "load_failed", {{"error", error}});
-            Events(format).loadFailed.Invoke(k.second, MediationErrorInfo{error, "The ad could not be loaded: " + error});
+            LocalServiceScript::TraceAd(kNet, AdFormatName(format), k.second, "load_failed",
+                                        {{"error", error}});
+            Events(format).loadFailed.Invoke(
+                k.second, MediationErrorInfo{error, "The ad could not be loaded: " + error});
         }
         // Shown or hidden, loaded or failed: the view asks again after its refresh time.
         Engine::Current().PostAfterRealSeconds(kViewRefreshSeconds, [this, k, generation] {
             auto still = views.find(k);
-            if (still != views.end() && still->second.generation == generation) RequestViewLoad(k, generation);
+            if (still != views.end() && still->second.generation == generation)
+                RequestViewLoad(k, generation);
         });
     });
 }
@@ -288,7 +306,8 @@ void LocalAdMediation::SetAdViewBackgroundColor(AdFormat format, const std::stri
     if (auto* image = it->second.rect->GetComponent<Image>()) image->SetColor(color);
 }
 
-void LocalAdMediation::UpdateAdViewPosition(AdFormat format, const std::string& unit, AdViewPosition position) {
+void LocalAdMediation::UpdateAdViewPosition(AdFormat format, const std::string& unit,
+                                            AdViewPosition position) {
     auto it = views.find({static_cast<int>(format), unit});
     if (it == views.end()) return;
     it->second.position = position;

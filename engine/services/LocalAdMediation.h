@@ -68,7 +68,8 @@ private:
     std::string LoadError(AdFormat format, const std::string& unit, bool offlineAtRequest);
     void RequestViewLoad(Key key, uint64_t generation);
     void CountViewImpression(AdFormat format, const std::string& unit, View& view);
-    void FailDisplay(AdFormat format, const std::string& unit, const std::string& code, const std::string& message);
+    void FailDisplay(AdFormat format, const std::string& unit, const std::string& code,
+                     const std::string& message);
     void Present(AdFormat format, const std::string& unit, const std::string& placement);
     void Reward(AdFormat format, const std::string& unit);
 

@@ -72,8 +72,10 @@ uint64_t LocalAdScreen::Open(const std::string& network, AdFormat format, const 
     backImage->SetColor(Color(0.08f, 0.08f, 0.12f, 1.0f));
     backImage->raycastTarget = true;  // the UI under the ad takes no clicks
     auto* title = Child("Ad Label", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1000, 200});
-    Label(title->gameObject(),
-          std::string("Test ad\n") + network + " network, " + AdFormatName(format) + "\nunit \"" + unit + "\"", 36);
+    Label(
+        title->gameObject(),
+        std::string("Test ad\n") + network + " network, " + AdFormatName(format) + "\nunit \"" + unit + "\"",
+        36);
     auto* close = Child(kCloseButtonName, root, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {200, 64});
     auto* closeImage = close->gameObject()->AddComponent<Image>();
     closeImage->SetColor(Color(0.8f, 0.2f, 0.2f, 1.0f));
@@ -119,7 +121,8 @@ GameObject* LocalAdScreen::MakeView(const std::string& network, AdFormat format,
     auto* image = rect->gameObject()->AddComponent<Image>();
     image->SetColor(Color(0.15f, 0.15f, 0.15f, 1.0f));
     auto* label = Child("Text", rect, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    Label(label->gameObject(), std::string("Test ") + AdFormatName(format) + " (" + network + ") " + unit, 16);
+    Label(label->gameObject(), std::string("Test ") + AdFormatName(format) + " (" + network + ") " + unit,
+          16);
     rect->gameObject()->SetActive(false);
     return rect->gameObject();
 }

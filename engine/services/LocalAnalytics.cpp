@@ -71,9 +71,12 @@ const char* DependencyStatusName(DependencyStatus status) {
 
 const char* FetchFailureReasonName(FetchFailureReason reason) {
     switch (reason) {
-        case FetchFailureReason::Invalid: return "Invalid";
-        case FetchFailureReason::Throttled: return "Throttled";
-        case FetchFailureReason::Error: return "Error";
+        case FetchFailureReason::Invalid:
+            return "Invalid";
+        case FetchFailureReason::Throttled:
+            return "Throttled";
+        case FetchFailureReason::Error:
+            return "Error";
     }
     return "Invalid";
 }
@@ -112,9 +115,9 @@ void LocalAnalytics::LogEvent(const std::string& name, const std::vector<Analyti
     }
     logged.push_back({name, params});
     if (Trace::On()) Trace::Emit("analytics", {{"name", name}, {"params", params}});
-    LocalServiceScript::AppendLine(kEventsFileName, {{"time", WallClock::FormatWithOffset(WallClock::NowLocal())},
-                                                     {"name", name},
-                                                     {"params", params}});
+    LocalServiceScript::AppendLine(
+        kEventsFileName,
+        {{"time", WallClock::FormatWithOffset(WallClock::NowLocal())}, {"name", name}, {"params", params}});
 }
 
 std::vector<std::string> LocalAnalytics::EventNames() const {
@@ -161,43 +164,43 @@ bool LocalAnalytics::ReadConfigFile(Json& out) const {
 void LocalAnalytics::Fetch(double, std::function<void(FetchTaskResult)> completion) {
     const LocalServiceScript::Analytics script = LocalServiceScript::Current().analytics;
     const bool offlineAtRequest = !Reachable();
-    Engine::Current().PostAfterRealSeconds(script.fetchSeconds, [this, script, offlineAtRequest,
-                                                                 completion = std::move(completion)] {
-        FetchTaskResult result = FetchTaskResult::Completed;
-        const std::string& outcome = script.fetchOutcome;
-        if (outcome == "cancelled") {
-            result = FetchTaskResult::Cancelled;
-        } else if (outcome == "error") {
-            result = FetchTaskResult::Faulted;
-        } else if (outcome == "failure") {
-            info.lastFetchStatus = LastFetchStatus::Failure;
-            info.lastFetchFailureReason = FetchFailureReason::Error;
-        } else if (outcome == "pending") {
-            info.lastFetchStatus = LastFetchStatus::Pending;
-        } else {
-            Json file;
-            if (offlineAtRequest || !Reachable()) {
+    Engine::Current().PostAfterRealSeconds(
+        script.fetchSeconds, [this, script, offlineAtRequest, completion = std::move(completion)] {
+            FetchTaskResult result = FetchTaskResult::Completed;
+            const std::string& outcome = script.fetchOutcome;
+            if (outcome == "cancelled") {
+                result = FetchTaskResult::Cancelled;
+            } else if (outcome == "error") {
                 result = FetchTaskResult::Faulted;
-            } else if (!ReadConfigFile(file)) {
-                result = FetchTaskResult::Faulted;
+            } else if (outcome == "failure") {
+                info.lastFetchStatus = LastFetchStatus::Failure;
+                info.lastFetchFailureReason = FetchFailureReason::Error;
+            } else if (outcome == "pending") {
+                info.lastFetchStatus = LastFetchStatus::Pending;
             } else {
-                fetched = std::move(file);
-                info.lastFetchStatus = LastFetchStatus::Success;
-                info.fetchTime = WallClock::FormatWithOffset(WallClock::NowLocal());
+                Json file;
+                if (offlineAtRequest || !Reachable()) {
+                    result = FetchTaskResult::Faulted;
+                } else if (!ReadConfigFile(file)) {
+                    result = FetchTaskResult::Faulted;
+                } else {
+                    fetched = std::move(file);
+                    info.lastFetchStatus = LastFetchStatus::Success;
+                    info.fetchTime = WallClock::FormatWithOffset(WallClock::NowLocal());
+                }
             }
-        }
-        if (result == FetchTaskResult::Faulted) {
-            info.lastFetchStatus = LastFetchStatus::Failure;
-            info.lastFetchFailureReason = FetchFailureReason::Error;
-        }
-        const char* name = result == FetchTaskResult::Cancelled ? "cancelled"
-                           : result == FetchTaskResult::Faulted  ? "error"
-                           : info.lastFetchStatus == LastFetchStatus::Success ? "success"
-                           : info.lastFetchStatus == LastFetchStatus::Failure ? "failure"
-                                                                              : "pending";
-        TraceConfig("fetch", name);
-        if (completion) completion(result);
-    });
+            if (result == FetchTaskResult::Faulted) {
+                info.lastFetchStatus = LastFetchStatus::Failure;
+                info.lastFetchFailureReason = FetchFailureReason::Error;
+            }
+            const char* name = result == FetchTaskResult::Cancelled               ? "cancelled"
+                               : result == FetchTaskResult::Faulted               ? "error"
+                               : info.lastFetchStatus == LastFetchStatus::Success ? "success"
+                               : info.lastFetchStatus == LastFetchStatus::Failure ? "failure"
+                                                                                  : "pending";
+            TraceConfig("fetch", name);
+            if (completion) completion(result);
+        });
 }
 
 void LocalAnalytics::Activate(std::function<void(bool)> completion) {
@@ -233,9 +236,12 @@ int64_t LocalAnalytics::GetLong(const std::string& key) {
     const RemoteValue* d = Default(key);
     int64_t fallback = 0;
     if (d) {
-        if (auto* i = std::get_if<int64_t>(d)) fallback = *i;
-        else if (auto* b = std::get_if<bool>(d)) fallback = *b ? 1 : 0;
-        else ParseWhole(std::get<std::string>(*d), fallback);
+        if (auto* i = std::get_if<int64_t>(d))
+            fallback = *i;
+        else if (auto* b = std::get_if<bool>(d))
+            fallback = *b ? 1 : 0;
+        else
+            ParseWhole(std::get<std::string>(*d), fallback);
     }
     const Json* v = Active(key);
     if (!v) return fallback;
@@ -250,9 +256,12 @@ bool LocalAnalytics::GetBool(const std::string& key) {
     const RemoteValue* d = Default(key);
     bool fallback = false;
     if (d) {
-        if (auto* b = std::get_if<bool>(d)) fallback = *b;
-        else if (auto* i = std::get_if<int64_t>(d)) fallback = *i != 0;
-        else fallback = std::get<std::string>(*d) == "true";
+        if (auto* b = std::get_if<bool>(d))
+            fallback = *b;
+        else if (auto* i = std::get_if<int64_t>(d))
+            fallback = *i != 0;
+        else
+            fallback = std::get<std::string>(*d) == "true";
     }
     const Json* v = Active(key);
     if (!v) return fallback;
@@ -267,9 +276,12 @@ std::string LocalAnalytics::GetString(const std::string& key) {
     const RemoteValue* d = Default(key);
     std::string fallback;
     if (d) {
-        if (auto* s = std::get_if<std::string>(d)) fallback = *s;
-        else if (auto* i = std::get_if<int64_t>(d)) fallback = std::to_string(*i);
-        else fallback = std::get<bool>(*d) ? "true" : "false";
+        if (auto* s = std::get_if<std::string>(d))
+            fallback = *s;
+        else if (auto* i = std::get_if<int64_t>(d))
+            fallback = std::to_string(*i);
+        else
+            fallback = std::get<bool>(*d) ? "true" : "false";
     }
     const Json* v = Active(key);
     if (!v) return fallback;

@@ -117,18 +117,26 @@ private:
 
 Vector2 AnchorOf(AdPosition p) {
     switch (p) {
-        case AdPosition::Top: return {0.5f, 1};
-        case AdPosition::Bottom: return {0.5f, 0};
-        case AdPosition::TopLeft: return {0, 1};
-        case AdPosition::TopRight: return {1, 1};
-        case AdPosition::BottomLeft: return {0, 0};
-        case AdPosition::BottomRight: return {1, 0};
-        case AdPosition::Center: return {0.5f, 0.5f};
+        case AdPosition::Top:
+            return {0.5f, 1};
+        case AdPosition::Bottom:
+            return {0.5f, 0};
+        case AdPosition::TopLeft:
+            return {0, 1};
+        case AdPosition::TopRight:
+            return {1, 1};
+        case AdPosition::BottomLeft:
+            return {0, 0};
+        case AdPosition::BottomRight:
+            return {1, 0};
+        case AdPosition::Center:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 1};
 }
 
-class LocalBannerView final : public SecondNetworkBannerView, public std::enable_shared_from_this<LocalBannerView> {
+class LocalBannerView final : public SecondNetworkBannerView,
+                              public std::enable_shared_from_this<LocalBannerView> {
 public:
     LocalBannerView(std::string unit, const AdSize& size, AdPosition position) : unit(std::move(unit)) {
         const float width = size.width > 0 ? static_cast<float>(size.width) : 1280.0f;
@@ -187,7 +195,8 @@ private:
         Engine::Current().PostAfterRealSeconds(delay, [weak, generation, offline] {
             auto self = weak.lock();
             if (!self || self->destroyed || self->loadGeneration != generation) return;
-            const std::string error = LocalSecondAdNetwork::Current().LoadError(AdFormat::Banner, self->unit, offline);
+            const std::string error =
+                LocalSecondAdNetwork::Current().LoadError(AdFormat::Banner, self->unit, offline);
             if (error.empty()) {
                 self->loaded = true;
                 self->impressionCounted = false;
@@ -199,13 +208,16 @@ private:
                 self->loaded = false;
                 self->Apply();
                 LocalServiceScript::TraceAd(kNet, "banner", self->unit, "load_failed", {{"error", error}});
-                self->onBannerAdLoadFailed.Invoke(AdError{kNoFillCode, "The ad could not be loaded: " + error});
+                self->onBannerAdLoadFailed.Invoke(
+                    AdError{kNoFillCode, "The ad could not be loaded: " + error});
             }
             // Shown or hidden, loaded or failed: the view asks again after its refresh time.
-            Engine::Current().PostAfterRealSeconds(LocalSecondAdNetwork::kViewRefreshSeconds, [weak, generation] {
-                auto view = weak.lock();
-                if (view && !view->destroyed && view->loadGeneration == generation) view->Request(generation);
-            });
+            Engine::Current().PostAfterRealSeconds(
+                LocalSecondAdNetwork::kViewRefreshSeconds, [weak, generation] {
+                    auto view = weak.lock();
+                    if (view && !view->destroyed && view->loadGeneration == generation)
+                        view->Request(generation);
+                });
         });
     }
 
@@ -255,7 +267,8 @@ void LocalSecondAdNetwork::Initialize(std::function<void(const InitializationSta
         InitializationStatus status;
         for (const auto& [name, adapter] : LocalServiceScript::Current().second.adapters) {
             AdapterStatus s;
-            s.initializationState = adapter.first ? AdapterStatus::State::Ready : AdapterStatus::State::NotReady;
+            s.initializationState =
+                adapter.first ? AdapterStatus::State::Ready : AdapterStatus::State::NotReady;
             s.description = adapter.second;
             status.adapterStatusMap[name] = s;
         }
@@ -282,7 +295,8 @@ void LocalSecondAdNetwork::Load(AdFormat format, const std::string& unit, LoadCo
     LocalServiceScript::TraceAd(kNet, AdFormatName(format), unit, "request");
     const bool offline = !Reachable();
     const double delay = LocalServiceScript::Current().second[format].loadSeconds;
-    Engine::Current().PostAfterRealSeconds(delay, [this, format, unit, offline, completion = std::move(completion)] {
+    Engine::Current().PostAfterRealSeconds(delay, [this, format, unit, offline,
+                                                   completion = std::move(completion)] {
         const std::string error = LoadError(format, unit, offline);
         if (!error.empty()) {
             LocalServiceScript::TraceAd(kNet, AdFormatName(format), unit, "load_failed", {{"error", error}});
@@ -295,7 +309,8 @@ void LocalSecondAdNetwork::Load(AdFormat format, const std::string& unit, LoadCo
     });
 }
 
-void LocalSecondAdNetwork::LoadInterstitial(const std::string& unit, const AdRequest&, LoadCompletion completion) {
+void LocalSecondAdNetwork::LoadInterstitial(const std::string& unit, const AdRequest&,
+                                            LoadCompletion completion) {
     Load(AdFormat::Interstitial, unit, std::move(completion));
 }
 

@@ -17,7 +17,8 @@ public:
 
     void SetRaiseAdEventsOnMainThread(bool onMainThread) override { mainThread = onMainThread; }
     void Initialize(std::function<void(const InitializationStatus&)> completion) override;
-    void LoadInterstitial(const std::string& unit, const AdRequest& request, LoadCompletion completion) override;
+    void LoadInterstitial(const std::string& unit, const AdRequest& request,
+                          LoadCompletion completion) override;
     void LoadAppOpen(const std::string& unit, const AdRequest& request, LoadCompletion completion) override;
     std::shared_ptr<SecondNetworkBannerView> CreateBannerView(const std::string& unit, const AdSize& size,
                                                               AdPosition position) override;

@@ -34,8 +34,8 @@ void ReadCount(const Json& j, const std::string& source, const std::string& path
     if (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() < 1000000) {
         out = j.get<int>();
     } else {
-        Log::Warning(Where(source, path) + " wants a whole number, 0 or more, not " + j.dump() + "; keeping " +
-                     std::to_string(out) + ".");
+        Log::Warning(Where(source, path) + " wants a whole number, 0 or more, not " + j.dump() +
+                     "; keeping " + std::to_string(out) + ".");
     }
 }
 
@@ -66,26 +66,30 @@ void ReadObject(const Json& j, const std::string& source, const std::string& pat
     }
 }
 
-void ReadFormat(const Json& j, const std::string& source, const std::string& path, LocalServiceScript::Format& f) {
-    ReadObject(j, source, path,
-               {{"loadSeconds", [&](const Json& v, const std::string& p) { ReadSeconds(v, source, p, f.loadSeconds); }},
-                {"fill", [&](const Json& v, const std::string& p) { ReadBool(v, source, p, f.fill); }},
-                {"failLoads", [&](const Json& v, const std::string& p) { ReadCount(v, source, p, f.failLoads); }},
-                {"failShows", [&](const Json& v, const std::string& p) { ReadCount(v, source, p, f.failShows); }}});
+void ReadFormat(const Json& j, const std::string& source, const std::string& path,
+                LocalServiceScript::Format& f) {
+    ReadObject(
+        j, source, path,
+        {{"loadSeconds",
+          [&](const Json& v, const std::string& p) { ReadSeconds(v, source, p, f.loadSeconds); }},
+         {"fill", [&](const Json& v, const std::string& p) { ReadBool(v, source, p, f.fill); }},
+         {"failLoads", [&](const Json& v, const std::string& p) { ReadCount(v, source, p, f.failLoads); }},
+         {"failShows", [&](const Json& v, const std::string& p) { ReadCount(v, source, p, f.failShows); }}});
 }
 
-void ReadNetwork(const Json& j, const std::string& source, const std::string& path, LocalServiceScript::Network& n,
-                 bool withAdapters) {
+void ReadNetwork(const Json& j, const std::string& source, const std::string& path,
+                 LocalServiceScript::Network& n, bool withAdapters) {
     std::map<std::string, std::function<void(const Json&, const std::string&)>> fields{
-        {"initSeconds", [&](const Json& v, const std::string& p) { ReadSeconds(v, source, p, n.initSeconds); }},
+        {"initSeconds",
+         [&](const Json& v, const std::string& p) { ReadSeconds(v, source, p, n.initSeconds); }},
         {"answerStart", [&](const Json& v, const std::string& p) { ReadBool(v, source, p, n.answerStart); }},
         {"revenue",
          [&](const Json& v, const std::string& p) {
              if (v.is_number() && v.get<double>() >= 0) {
                  n.revenue = v.get<double>();
              } else {
-                 Log::Warning(Where(source, p) + " wants a revenue in dollars (a number, 0 or more), not " + v.dump() +
-                              "; keeping " + Json(n.revenue).dump() + ".");
+                 Log::Warning(Where(source, p) + " wants a revenue in dollars (a number, 0 or more), not " +
+                              v.dump() + "; keeping " + Json(n.revenue).dump() + ".");
              }
          }},
     };
@@ -178,11 +182,12 @@ void LocalServiceScript::Apply(const nlohmann::json& settings, const std::string
                                    }
                                }
                                Log::Warning(Where(source, dp) +
-                                            " wants success, error, cancelled, failure or pending, not " + d.dump() +
-                                            "; keeping \"" + analytics.fetchOutcome + "\".");
+                                            " wants success, error, cancelled, failure or pending, not " +
+                                            d.dump() + "; keeping \"" + analytics.fetchOutcome + "\".");
                            }}});
           }},
-         {"mediation", [&](const Json& v, const std::string& p) { ReadNetwork(v, source, p, mediation, false); }},
+         {"mediation",
+          [&](const Json& v, const std::string& p) { ReadNetwork(v, source, p, mediation, false); }},
          {"second", [&](const Json& v, const std::string& p) { ReadNetwork(v, source, p, second, true); }},
          {"fullscreen", [&](const Json& v, const std::string& p) {
               ReadObject(v, source, p,
@@ -196,8 +201,8 @@ void LocalServiceScript::Apply(const nlohmann::json& settings, const std::string
           }}});
 }
 
-void LocalServiceScript::TraceAd(const char* net, const char* format, const std::string& unit, const char* what,
-                                 nlohmann::json extra) {
+void LocalServiceScript::TraceAd(const char* net, const char* format, const std::string& unit,
+                                 const char* what, nlohmann::json extra) {
     if (!Trace::On()) return;
     Json fields{{"net", net}};
     if (format && *format) fields["format"] = format;

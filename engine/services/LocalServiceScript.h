@@ -38,9 +38,9 @@ public:
         bool throwOnCheck = false;             // the dependency check throws when started
     };
     struct Fullscreen {
-        double rewardSeconds = 5.0;  // real seconds on screen before a rewarded ad grants
-        double closeSeconds = 6.0;   // real seconds after which an unattended run closes an ad
-        bool autoClose = false;      // headless runs close ads by themselves
+        double rewardSeconds = 5.0;     // real seconds on screen before a rewarded ad grants
+        double closeSeconds = 6.0;      // real seconds after which an unattended run closes an ad
+        bool autoClose = false;         // headless runs close ads by themselves
         bool rewardAfterClose = false;  // the reward arrives only after the ad has closed
     };
 

@@ -23,9 +23,12 @@ public:
 
     virtual void SetRaiseAdEventsOnMainThread(bool onMainThread) = 0;
     virtual void Initialize(std::function<void(const InitializationStatus&)> completion) = 0;
-    virtual void LoadInterstitial(const std::string& unit, const AdRequest& request, LoadCompletion completion) = 0;
-    virtual void LoadAppOpen(const std::string& unit, const AdRequest& request, LoadCompletion completion) = 0;
-    virtual std::shared_ptr<SecondNetworkBannerView> CreateBannerView(const std::string& unit, const AdSize& size,
+    virtual void LoadInterstitial(const std::string& unit, const AdRequest& request,
+                                  LoadCompletion completion) = 0;
+    virtual void LoadAppOpen(const std::string& unit, const AdRequest& request,
+                             LoadCompletion completion) = 0;
+    virtual std::shared_ptr<SecondNetworkBannerView> CreateBannerView(const std::string& unit,
+                                                                      const AdSize& size,
                                                                       AdPosition position) = 0;
 };
 
