@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/OptionChecks.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
@@ -37,20 +38,25 @@ namespace {
 
 constexpr double kDefaultHeadlessSeconds = 300.0;
 
-// The exit status when a windowed run finds no display: scripts/play then plays headless.
+// The exit statuses: 0 when the run did everything it was asked; 1 when it ran but could not do
+// something an option asked (a screenshot, the trace); 2 for an option value it refuses before
+// starting; 3 when a windowed run finds no display (scripts/play then plays headless).
+constexpr int kUnhonouredStatus = 1;
+constexpr int kBadOptionStatus = engine::OptionChecks::kBadOptionStatus;
 constexpr int kNoDisplayStatus = 3;
 // The longest step a windowed frame takes, however long the frame really was (a stall, a drag of
 // the window), so that the game never jumps far ahead.
 constexpr double kLongestRealStep = 0.1;
 
+// What the command line says, the numbers still as written: they are read by OptionChecks.
 struct Options {
     bool headless = false;
     std::string scene = "GamePlay";
-    uint32_t seed = 1;
+    std::string seed;
     std::string dataDir;
-    double seconds = -1;
-    int frames = -1;
-    float fixedDt = 1.0f / 60.0f;
+    std::string seconds;
+    std::string frames;
+    std::string fixedDt;
     std::string trace;
     std::vector<std::string> prefInts;
     std::vector<std::string> prefStrings;
@@ -61,56 +67,68 @@ struct Options {
     bool offline = false;
 };
 
+// The option values once read; a length below 0 is "none given".
+struct Settings {
+    uint32_t seed = 1;
+    double seconds = -1;
+    int frames = -1;
+    float fixedDt = 1.0f / 60.0f;
+    int width = 0;
+    int height = 0;
+    std::vector<std::pair<std::string, int32_t>> prefInts;
+    std::vector<std::pair<std::string, std::string>> prefStrings;
+};
+
 // "WxH" with both at least 1 and at most 16384.
 bool ParseSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
-    try {
-        size_t usedW = 0, usedH = 0;
-        const std::string w = text.substr(0, x), h = text.substr(x + 1);
-        width = std::stoi(w, &usedW);
-        height = std::stoi(h, &usedH);
-        if (usedW != w.size() || usedH != h.size()) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
-}
-
-bool SplitKeyValue(const std::string& text, std::string& key, std::string& value) {
-    auto eq = text.find('=');
-    if (eq == std::string::npos || eq == 0) return false;
-    key = text.substr(0, eq);
-    value = text.substr(eq + 1);
+    const std::optional<int64_t> w = engine::OptionChecks::ParseWhole(std::string_view(text).substr(0, x));
+    const std::optional<int64_t> h = engine::OptionChecks::ParseWhole(std::string_view(text).substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
     return true;
 }
 
-// Writes the --pref-int and --pref-str values; false (with a message) on a malformed one.
-bool WritePrefs(const Options& o) {
-    std::string key, value;
+// Reads every value the options give, refusing the first that cannot be honoured.
+engine::OptionChecks ReadOptions(const CLI::App& cli, const Options& o, Settings& settings,
+                                 engine::ScreenshotSchedule& screenshots) {
+    engine::OptionChecks check;
+    if (cli.count("--seed")) check.Whole("--seed", o.seed, settings.seed);
+    if (cli.count("--seconds")) check.Seconds("--seconds", o.seconds, settings.seconds);
+    if (cli.count("--frames")) check.Whole("--frames", o.frames, settings.frames);
+    if (cli.count("--fixed-dt")) check.Number("--fixed-dt", o.fixedDt, 0.0001, 1.0, settings.fixedDt);
+    if (!ParseSize(o.window, settings.width, settings.height))
+        check.Refuse("--window wants WIDTHxHEIGHT (such as 1280x720), not '" + o.window + "'");
+    for (const auto& entry : o.screenshots) {
+        std::string error;
+        if (!screenshots.Add(entry, error)) check.Refuse("--screenshot: " + error);
+    }
     for (const auto& item : o.prefInts) {
-        if (!SplitKeyValue(item, key, value)) {
-            std::fprintf(stderr, "plexo: --pref-int wants KEY=N, not '%s'\n", item.c_str());
-            return false;
+        engine::OptionChecks::KeyValue pref;
+        if (!check.KeyAndValue("--pref-int", item, pref, "KEY=N")) continue;
+        const std::optional<int64_t> n = engine::OptionChecks::ParseWhole(pref.value);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX) {
+            check.Refuse("--pref-int " + pref.key + ": '" + pref.value + "' is not a 32-bit whole number");
+            continue;
         }
-        try {
-            size_t used = 0;
-            long long n = std::stoll(value, &used);
-            if (used != value.size() || n < INT32_MIN || n > INT32_MAX) throw std::out_of_range(value);
-            engine::Prefs::SetInt(key, static_cast<int32_t>(n));
-        } catch (const std::exception&) {
-            std::fprintf(stderr, "plexo: --pref-int %s: '%s' is not a 32-bit whole number\n", key.c_str(),
-                         value.c_str());
-            return false;
-        }
+        settings.prefInts.emplace_back(pref.key, static_cast<int32_t>(*n));
     }
     for (const auto& item : o.prefStrings) {
-        if (!SplitKeyValue(item, key, value)) {
-            std::fprintf(stderr, "plexo: --pref-str wants KEY=TEXT, not '%s'\n", item.c_str());
-            return false;
-        }
-        engine::Prefs::SetString(key, value);
+        engine::OptionChecks::KeyValue pref;
+        if (check.KeyAndValue("--pref-str", item, pref, "KEY=TEXT"))
+            settings.prefStrings.emplace_back(pref.key, pref.value);
     }
+    return check;
+}
+
+// Writes the --pref-int and --pref-str values, in the order given.
+bool WritePrefs(const Settings& settings) {
+    for (const auto& [key, value] : settings.prefInts)
+        engine::Prefs::SetInt(key, value);
+    for (const auto& [key, value] : settings.prefStrings)
+        engine::Prefs::SetString(key, value);
     return engine::Prefs::Save();
 }
 
@@ -120,7 +138,7 @@ void DrawOnlyWhatIsSaved(engine::Display& display, const engine::ScreenshotSched
                          const engine::Engine& engine) {
     auto due = [&schedule, &engine] {
         for (const auto& shot : schedule.shots()) {
-            if (!shot.written && engine.time.time + 1e-9 >= shot.time) return true;
+            if (!shot.taken && engine.time.time + 1e-9 >= shot.time) return true;
         }
         return false;
     };
@@ -141,15 +159,18 @@ int main(int argc, char** argv) {
     CLI::App cli{"Plexo: a hide-and-seek game of one hunter against three hiders."};
     cli.add_flag("--headless", o.headless, "Run without a window on a fixed time step");
     cli.add_option("--scene", o.scene, "The first scene")->capture_default_str();
-    cli.add_option("--seed", o.seed, "Seed of the random source")->capture_default_str();
+    cli.add_option("--seed", o.seed, "Seed of the random source, a whole number from 0 to 4294967295")
+        ->type_name("N")
+        ->default_str("1");
     cli.add_option("--data-dir", o.dataDir, "Where preferences and logs live (default $XDG_DATA_HOME/plexo)");
     auto* secondsOpt = cli.add_option("--seconds", o.seconds,
                                       "Quit after this many seconds of game time (a headless run without "
-                                      "--seconds or --frames stops after 300)");
-    cli.add_option("--frames", o.frames, "Quit after this many frames")->excludes(secondsOpt);
-    cli.add_option("--fixed-dt", o.fixedDt, "The fixed time step of a headless run, in seconds")
-        ->check(CLI::Range(0.0001f, 1.0f))
-        ->capture_default_str();
+                                      "--seconds or --frames stops after 300)")
+                           ->type_name("S");
+    cli.add_option("--frames", o.frames, "Quit after this many frames")->type_name("N")->excludes(secondsOpt);
+    cli.add_option("--fixed-dt", o.fixedDt, "The fixed time step of a headless run, in seconds (0.0001 to 1)")
+        ->type_name("S")
+        ->default_str("0.0166667");
     cli.add_option("--trace", o.trace, "Write the engine's events as JSON Lines to FILE (- for stdout)");
     cli.add_option("--pref-int", o.prefInts, "Store KEY=N in the preferences before the first scene");
     cli.add_option("--pref-str", o.prefStrings, "Store KEY=TEXT in the preferences before the first scene");
@@ -168,31 +189,22 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         cli.exit(e);
-        return 2;
+        return kBadOptionStatus;
     }
 
-    int width = 0, height = 0;
-    if (!ParseSize(o.window, width, height)) {
-        std::fprintf(stderr, "plexo: --window wants WIDTHxHEIGHT (such as 1280x720), not '%s'\n",
-                     o.window.c_str());
-        return 2;
-    }
+    Settings settings;
     engine::ScreenshotSchedule screenshots;
-    for (const auto& entry : o.screenshots) {
-        std::string error;
-        if (!screenshots.Add(entry, error)) {
-            std::fprintf(stderr, "plexo: --screenshot: %s\n", error.c_str());
-            return 2;
-        }
+    if (const engine::OptionChecks check = ReadOptions(cli, o, settings, screenshots); !check.ok()) {
+        std::fprintf(stderr, "plexo: %s\n", check.error().c_str());
+        return kBadOptionStatus;
     }
-
     // A bad input script stops the run before it starts, every bad line named.
     std::optional<engine::InputScript> inputScript;
     if (!o.input.empty()) {
         inputScript = engine::InputScript::Load(o.input);
         for (const auto& problem : inputScript->errors())
             std::fprintf(stderr, "%s\n", problem.c_str());
-        if (!inputScript->ok()) return 2;
+        if (!inputScript->ok()) return kBadOptionStatus;
     }
 
     content::RegisterScenes();
@@ -202,15 +214,27 @@ int main(int argc, char** argv) {
         for (const auto& n : engine::SceneManager::SceneNames())
             known += (known.empty() ? "" : ", ") + n;
         std::fprintf(stderr, "plexo: there is no scene '%s' (scenes: %s)\n", o.scene.c_str(), known.c_str());
-        return 2;
+        return kBadOptionStatus;
     }
-    if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return 2;
+    // An explicit data directory is a request to keep what the player does there: one that
+    // cannot be used stops the run before it starts.
+    if (!o.dataDir.empty()) {
+        engine::DataDirectory::SetOverride(o.dataDir);
+        std::string why;
+        if (!engine::DataDirectory::Prepare(why)) {
+            std::fprintf(stderr,
+                         "plexo: --data-dir wants a directory it can create and write in, not '%s' (%s)\n",
+                         o.dataDir.c_str(), why.c_str());
+            return kBadOptionStatus;
+        }
+    }
+
+    if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return kBadOptionStatus;
 
     engine::Engine engine;
-    engine::Random::InitState(o.seed);
-    if (!o.dataDir.empty()) engine::DataDirectory::SetOverride(o.dataDir);
+    engine::Random::InitState(settings.seed);
     engine::Prefs::OpenInDataDirectory();
-    if (!WritePrefs(o)) return 2;
+    if (!WritePrefs(settings)) return kBadOptionStatus;
     engine.AddQuitHook([] { engine::Prefs::Save(); });
     engine.applicationPaused.Add([](bool paused) {
         if (paused) engine::Prefs::Save();
@@ -221,13 +245,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::InputScriptPlayer> inputPlayer;
     if (inputScript) inputPlayer = std::make_unique<engine::InputScriptPlayer>(std::move(*inputScript));
 
+    // Something an option asked for that the run could not do: it plays on and ends with status 1.
+    bool unhonoured = false;
+
     // Where frames go: a window; headless, nowhere, or an offscreen context for screenshots.
     std::unique_ptr<engine::Display> display;
     if (!o.headless || !o.screenshots.empty()) {
         engine::Display::Options options;
         options.mode = o.headless ? engine::Display::Mode::Offscreen : engine::Display::Mode::Window;
-        options.width = width;
-        options.height = height;
+        options.width = settings.width;
+        options.height = settings.height;
         options.fallBackToOffscreen = false;
         display = engine::Display::Open(engine, options);
         if (!o.headless && display->mode() != engine::Display::Mode::Window) {
@@ -240,6 +267,7 @@ int main(int argc, char** argv) {
         }
         if (display->mode() == engine::Display::Mode::Null) {
             std::fprintf(stderr, "plexo: there is no OpenGL here, so no screenshots are saved\n");
+            unhonoured = true;
         } else {
             screenshots.Attach(engine);
             if (o.headless) DrawOnlyWhatIsSaved(*display, screenshots, engine);
@@ -250,17 +278,18 @@ int main(int argc, char** argv) {
 
     engine.Start(o.scene);
     // A headless run has nobody to close it: a whole match fits well within its default length.
-    if (o.headless && o.seconds < 0 && o.frames < 0) o.seconds = kDefaultHeadlessSeconds;
-    const int maxFrames = o.frames >= 0 ? o.frames : -1;
-    const double maxSeconds = o.seconds;
+    if (o.headless && settings.seconds < 0 && settings.frames < 0) settings.seconds = kDefaultHeadlessSeconds;
+    const int maxFrames = settings.frames;
+    const double maxSeconds = settings.seconds;
+    const float fixedDt = settings.fixedDt;
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     while (!engine::Application::QuitRequested()) {
         if (maxFrames >= 0 && engine.time.frameCount >= maxFrames) break;
         if (o.headless) {
-            if (maxSeconds >= 0 && engine.time.unscaledTime + o.fixedDt * 0.5 > maxSeconds) break;
+            if (maxSeconds >= 0 && engine.time.unscaledTime + fixedDt * 0.5 > maxSeconds) break;
             if (display) display->PollEvents(nullptr);
-            engine.Step(o.fixedDt);
+            engine.Step(fixedDt);
             continue;
         }
         if (maxSeconds >= 0 && engine.time.unscaledTime >= maxSeconds) break;
@@ -279,10 +308,16 @@ int main(int argc, char** argv) {
         // A window in the background draws nobody's frames as fast as it can.
         if (engine::Application::isPaused()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
+    const bool drew = display && display->mode() != engine::Display::Mode::Null;
     for (const auto& shot : screenshots.shots()) {
-        if (!shot.written && display && display->mode() != engine::Display::Mode::Null)
+        if (!drew || shot.saved) continue;
+        if (!shot.taken)
             std::fprintf(stderr, "plexo: the run ended before the screenshot at %g s (%s)\n", shot.time,
                          shot.path.c_str());
+        else
+            std::fprintf(stderr, "plexo: the screenshot at %g s was not saved to %s: %s\n", shot.time,
+                         shot.path.c_str(), shot.failure.c_str());
+        unhonoured = true;
     }
     screenshots.Detach();
     engine.Shutdown();
@@ -290,5 +325,7 @@ int main(int argc, char** argv) {
     engine::AudioMixer::SetBackend(nullptr);
     engine::Prefs::Close();
     engine::Trace::Close();
-    return 0;
+    // The trace logged which file and why when it stopped being writable.
+    if (engine::Trace::Failed()) unhonoured = true;
+    return unhonoured ? kUnhonouredStatus : 0;
 }

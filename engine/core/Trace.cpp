@@ -1,6 +1,9 @@
 #include "engine/core/Trace.h"
 
+#include <fmt/format.h>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,6 +18,8 @@ struct TraceState {
     std::unique_ptr<std::ofstream> file;
     std::ostream* out = nullptr;
     int logSink = 0;
+    std::string name;  // for the error when it stops being writable
+    bool failed = false;
 };
 TraceState& State() {
     static auto* state = new TraceState();
@@ -29,6 +34,8 @@ double Round3(double v) {
 bool Trace::Open(const std::string& path) {
     Close();
     TraceState& s = State();
+    s.failed = false;
+    s.name = path == "-" ? "on standard output" : "file " + path;
     if (path == "-") {
         s.out = &std::cout;
     } else {
@@ -50,6 +57,8 @@ bool Trace::Open(const std::string& path) {
 void Trace::OpenStream(std::ostream* stream) {
     Close();
     TraceState& s = State();
+    s.failed = false;
+    s.name = "stream";
     s.out = stream;
     enabled = stream != nullptr;
     if (enabled) {
@@ -63,10 +72,35 @@ void Trace::Close() {
     TraceState& s = State();
     if (s.logSink) Log::RemoveSink(s.logSink);
     s.logSink = 0;
-    if (s.out) s.out->flush();
+    if (s.out) {
+        errno = 0;
+        s.out->flush();
+        if (s.file) s.file->close();
+        if (!*s.out) {
+            StopAfterFailedWrite();
+            return;
+        }
+    }
     s.out = nullptr;
     s.file.reset();
     enabled = false;
+}
+
+bool Trace::Failed() {
+    return State().failed;
+}
+
+void Trace::StopAfterFailedWrite() {
+    const int error = errno;
+    TraceState& s = State();
+    if (s.logSink) Log::RemoveSink(s.logSink);
+    s.logSink = 0;
+    s.out = nullptr;
+    s.file.reset();
+    enabled = false;
+    s.failed = true;
+    Log::Error(fmt::format("The trace {} stopped being writable: {}.", s.name,
+                           error ? std::strerror(error) : "a write failed"));
 }
 
 void Trace::Emit(const char* event, nlohmann::json fields) {
@@ -86,7 +120,9 @@ void Trace::Emit(const char* event, nlohmann::json fields) {
     line["ev"] = event;
     for (auto& [key, value] : fields.items())
         line[key] = value;
+    errno = 0;
     (*s.out) << line.dump() << '\n';
+    if (!*s.out) StopAfterFailedWrite();
 }
 
 }  // namespace engine

@@ -16,11 +16,17 @@ public:
     static bool Open(const std::string& path);
     // Writes to a stream the caller keeps alive (tests).
     static void OpenStream(std::ostream* stream);
+    // Flushes and closes; a trace that could not be written to the end counts as failed.
     static void Close();
+    // Whether the trace of the last Open stopped being writable (a full disk, a closed pipe): it
+    // then logged one error naming the file and why, and wrote no more.
+    static bool Failed();
 
     static void Emit(const char* event, nlohmann::json fields = nlohmann::json::object());
 
 private:
+    static void StopAfterFailedWrite();
+
     static inline bool enabled = false;
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +18,11 @@ namespace {
 std::string& OverrideSlot() {
     static std::string directory;
     return directory;
+}
+
+bool& UsableSlot() {
+    static bool usable = true;
+    return usable;
 }
 
 std::filesystem::path HomeDirectory() {
@@ -46,19 +52,30 @@ const std::string& DataDirectory::Override() {
     return OverrideSlot();
 }
 
-bool DataDirectory::Ensure() {
-    std::string directory = Path();
+bool DataDirectory::Prepare(std::string& why) {
+    const std::string directory = Path();
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (!error && !std::filesystem::is_directory(directory, error)) {
         error = std::make_error_code(std::errc::not_a_directory);
     }
-    if (error) {
-        Log::Error(
-            fmt::format("Data directory \"{}\" could not be created: {}.", directory, error.message()));
-        return false;
+    if (!error && ::access(directory.c_str(), W_OK | X_OK) != 0) {
+        error = std::error_code(errno, std::generic_category());
     }
-    return true;
+    UsableSlot() = !error;
+    if (error) why = error.message();
+    return !error;
+}
+
+bool DataDirectory::Ensure() {
+    std::string why;
+    if (Prepare(why)) return true;
+    Log::Error(fmt::format("Data directory \"{}\" could not be created: {}.", Path(), why));
+    return false;
+}
+
+bool DataDirectory::Usable() {
+    return UsableSlot();
 }
 
 std::string DataDirectory::File(std::string_view name) {

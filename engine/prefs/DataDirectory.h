@@ -13,8 +13,14 @@ public:
     // An empty directory clears the override.
     static void SetOverride(std::string directory);
     static const std::string& Override();
-    // Creates the directory and its parents when missing; false (with an error logged) on failure.
+    // Creates the directory and its parents when missing and checks that files can be written
+    // in it; false with the reason in `why` (nothing logged) when it cannot be used.
+    static bool Prepare(std::string& why);
+    // Prepare, with an error logged on failure.
     static bool Ensure();
+    // False once Prepare has found the directory unusable: the run then keeps its preferences in
+    // memory, and the data directory's other files are kept in memory or skipped.
+    static bool Usable();
     // A file inside the data directory.
     static std::string File(std::string_view name);
     static std::string PrefsFile() { return File(kPrefsFileName); }

@@ -1,7 +1,9 @@
 #include "engine/prefs/Prefs.h"
 
+#include <fmt/format.h>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/DataDirectory.h"
 
 namespace engine {
@@ -59,7 +61,13 @@ bool Prefs::Open(const std::string& path) {
 }
 
 bool Prefs::OpenInDataDirectory() {
-    if (!DataDirectory::Ensure()) {
+    std::string why;
+    if (!DataDirectory::Prepare(why)) {
+        // A player on a read-only home still plays; only what they do is not kept.
+        Log::Warning(fmt::format(
+            "The data directory \"{}\" can't be used ({}), so this run keeps its preferences in memory "
+            "and saves nothing.",
+            DataDirectory::Path(), why));
         UseInMemory();
         return false;
     }

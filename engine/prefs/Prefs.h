@@ -27,6 +27,7 @@ public:
     // file cannot be written (the error is logged; the store then starts empty and Save fails).
     static bool Open(const std::string& path);
     // Opens "prefs.sqlite" in the data directory, creating the directory when it is missing.
+    // When the directory cannot be used, one warning says so and the store stays in memory.
     static bool OpenInDataDirectory();
     // Saves and closes the current store and replaces it with an empty one that has no file.
     static void UseInMemory();

@@ -1,55 +1,31 @@
 // Plays input scripts through the built game, headless, as CI does.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/AppRun.h"
+
 namespace {
 
-struct ScriptRun {
-    int status = -1;
-    std::string errors;  // what the app wrote to stderr
-    std::vector<nlohmann::json> trace;
-};
-
-// Writes `script` to a file named `fileName` in a fresh directory and runs the app on it from
-// there, so the messages name the file as the player typed it.
-ScriptRun RunWithScript(const std::string& fileName, const std::string& script, const std::string& args) {
-    char pattern[] = "/tmp/plexo-input-XXXXXX";
-    std::string dir = mkdtemp(pattern) ? pattern : "/tmp";
-    std::ofstream(dir + "/" + fileName) << script;
-    std::string cmd = "cd " + dir + " && " + std::string(PLEXO_APP_PATH) +
-                      " --data-dir data --trace trace.jsonl " + args + " --input " + fileName +
-                      " >/dev/null 2>stderr.txt";
-    int raw = std::system(cmd.c_str());
-    ScriptRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::stringstream err;
-    err << std::ifstream(dir + "/stderr.txt").rdbuf();
-    run.errors = err.str();
-    std::ifstream trace(dir + "/trace.jsonl");
-    for (std::string line; std::getline(trace, line);)
-        run.trace.push_back(nlohmann::json::parse(line));
-    std::filesystem::remove_all(dir);
-    return run;
+// Runs the app on `script`, written to a file named `fileName` in the run's directory, from there,
+// so the messages name the file as the player typed it.
+AppRun RunWithScript(const std::string& fileName, const std::string& script, const std::string& args) {
+    AppRunOptions options;
+    options.files = {{fileName, script}};
+    return AppRun(args + " --input " + fileName, options);
 }
 
 }  // namespace
 
 TEST(HeadlessInputScript, AMalformedScriptStopsTheRunWithStatusTwoAndNamesEveryBadLine) {
-    ScriptRun run = RunWithScript("bad.txt",
-                                  "# walk, then jump\n"
-                                  "at 1 hold W for 2\n"
-                                  "at 3 press Shfit\n"
-                                  "at 4 drag 1,1 -> 2,2\n"
-                                  "at 60 quit\n",
-                                  "--headless --seconds 5");
+    AppRun run = RunWithScript("bad.txt",
+                               "# walk, then jump\n"
+                               "at 1 hold W for 2\n"
+                               "at 3 press Shfit\n"
+                               "at 4 drag 1,1 -> 2,2\n"
+                               "at 60 quit\n",
+                               "--headless --seconds 5");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors,
               "bad.txt:3: unknown key 'Shfit'\n"
@@ -58,21 +34,18 @@ TEST(HeadlessInputScript, AMalformedScriptStopsTheRunWithStatusTwoAndNamesEveryB
 }
 
 TEST(HeadlessInputScript, AnUnreadableScriptStopsTheRunToo) {
-    std::string cmd =
-        std::string(PLEXO_APP_PATH) + " --headless --frames 1 --input /nonexistent/in.txt 2>/dev/null";
-    int raw = std::system(cmd.c_str());
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    EXPECT_EQ(AppRun("--headless --frames 1 --input /nonexistent/in.txt").status, 2);
 }
 
 TEST(HeadlessInputScript, AGoodScriptPlaysOnGameTimeAndCanEndTheRun) {
     for (const char* extra : {"", " --mobile"}) {
-        ScriptRun run = RunWithScript("play.txt",
-                                      "at 0.5 press C\n"
-                                      "at 1 drag 600,300 -> 700,300 over 0.25\n"
-                                      "at 1.5 focus off\n"
-                                      "at 1.6 focus on\n"
-                                      "at 2 quit   # well before --seconds runs out\n",
-                                      std::string("--headless --seconds 30") + extra);
+        AppRun run = RunWithScript("play.txt",
+                                   "at 0.5 press C\n"
+                                   "at 1 drag 600,300 -> 700,300 over 0.25\n"
+                                   "at 1.5 focus off\n"
+                                   "at 1.6 focus on\n"
+                                   "at 2 quit   # well before --seconds runs out\n",
+                                   std::string("--headless --seconds 30") + extra);
         ASSERT_EQ(run.status, 0) << run.errors << extra;
         std::vector<std::string> played;
         for (const auto& e : run.trace)

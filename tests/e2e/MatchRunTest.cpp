@@ -2,37 +2,16 @@
 // from the trace it writes.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/AppRun.h"
+
 namespace {
 
-struct MatchRun {
-    int status;
-    std::vector<nlohmann::json> trace;
-};
-
-MatchRun RunMatch(const std::string& args) {
-    char pattern[] = "/tmp/plexo-match-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string dir = made ? made : "/tmp";
-    std::string tracePath = dir + "/trace.jsonl";
-    std::string cmd = std::string(PLEXO_APP_PATH) + " --headless --scene GamePlay --data-dir " + dir +
-                      "/data --trace " + tracePath + " " + args + " >/dev/null 2>" + dir + "/stderr.txt";
-    int raw = std::system(cmd.c_str());
-    MatchRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}};
-    std::ifstream in(tracePath);
-    for (std::string line; std::getline(in, line);)
-        run.trace.push_back(nlohmann::json::parse(line));
-    std::filesystem::remove_all(dir);
-    return run;
+AppRun RunMatch(const std::string& args) {
+    return AppRun("--headless --scene GamePlay " + args);
 }
 
 using Shown = std::pair<std::string, std::string>;  // the label's object, its text
@@ -46,7 +25,7 @@ std::vector<Shown> LobbyCountdown() {
 }
 
 // The first of `expected` that the run's label texts do not show, in order; empty when all are.
-std::string FirstMissing(const MatchRun& run, const std::vector<Shown>& expected) {
+std::string FirstMissing(const AppRun& run, const std::vector<Shown>& expected) {
     size_t next = 0;
     for (const auto& e : run.trace) {
         if (next == expected.size()) break;
@@ -56,7 +35,7 @@ std::string FirstMissing(const MatchRun& run, const std::vector<Shown>& expected
     return next == expected.size() ? std::string() : expected[next].first + ": " + expected[next].second;
 }
 
-void ExpectACleanRun(const MatchRun& run) {
+void ExpectACleanRun(const AppRun& run) {
     ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(run.trace.back()["ev"], "quit");
     std::vector<std::string> scenes;
@@ -72,7 +51,7 @@ void ExpectACleanRun(const MatchRun& run) {
 }  // namespace
 
 TEST(MatchRun, TheHiderSideHidesMeetsTheHunterAndWinsWhenTheClockRunsOut) {
-    MatchRun run = RunMatch("--seconds 210");
+    AppRun run = RunMatch("--seconds 210");
     ASSERT_EQ(run.status, 0);
     ExpectACleanRun(run);
     std::vector<Shown> expected = LobbyCountdown();
@@ -86,7 +65,7 @@ TEST(MatchRun, TheHiderSideHidesMeetsTheHunterAndWinsWhenTheClockRunsOut) {
 }
 
 TEST(MatchRun, TheHunterSideWaitsHuntsAndLosesWhenTheClockRunsOut) {
-    MatchRun run = RunMatch("--pref-int PlayerProfile.Mode=1 --seconds 160");
+    AppRun run = RunMatch("--pref-int PlayerProfile.Mode=1 --seconds 160");
     ASSERT_EQ(run.status, 0);
     ExpectACleanRun(run);
     std::vector<Shown> expected = LobbyCountdown();
@@ -106,8 +85,8 @@ TEST(MatchRun, TheHunterSideWaitsHuntsAndLosesWhenTheClockRunsOut) {
 }
 
 TEST(MatchRun, TheSameSeedPlaysTheSameMatch) {
-    MatchRun a = RunMatch("--seconds 30 --seed 4");
-    MatchRun b = RunMatch("--seconds 30 --seed 4");
+    AppRun a = RunMatch("--seconds 30 --seed 4");
+    AppRun b = RunMatch("--seconds 30 --seed 4");
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(a.trace, b.trace);
 }

@@ -1,42 +1,25 @@
 // Runs the built game and looks at the pictures it saves: headless through an offscreen OpenGL
 // context, and in a window made with SDL's offscreen video driver.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "engine/render/gl/EglContext.h"
 #include "engine/ui/Sprite.h"
+#include "tests/support/AppRun.h"
 
 namespace {
 
-struct AppRun {
-    int status = -1;
-    std::string dir;
-    std::string errors;
-};
-
-// Runs the app with `args` in a fresh directory (its files land there); `environment` goes in
-// front of the command.
+// Screenshots go into the run's directory; the trace is left off, as a player's run has none.
 AppRun RunApp(const std::string& args, const std::string& environment = "") {
-    char pattern[] = "/tmp/plexo-shots-XXXXXX";
-    AppRun run;
-    run.dir = mkdtemp(pattern) ? pattern : "/tmp";
-    std::string cmd = "cd " + run.dir + " && " + environment + " " + std::string(PLEXO_APP_PATH) +
-                      " --data-dir data " + args + " >/dev/null 2>stderr.txt";
-    int raw = std::system(cmd.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::stringstream err;
-    err << std::ifstream(run.dir + "/stderr.txt").rdbuf();
-    run.errors = err.str();
-    return run;
+    AppRunOptions options;
+    options.environment = environment;
+    options.trace = false;
+    return AppRun(args, options);
 }
 
 bool RequiredHere() {
@@ -72,10 +55,9 @@ TEST(ScreenshotRun, AHeadlessMatchSavesTheLobbyAndTheMatchAtFullSize) {
     AppRun run =
         RunApp("--headless --scene GamePlay --screenshot 3:lobby.png --screenshot 80:match.png --seconds 81");
     ASSERT_EQ(run.status, 0) << run.errors;
-    ExpectAPicture(run.dir + "/lobby.png", 1280, 720);
-    ExpectAPicture(run.dir + "/match.png", 1280, 720);
+    ExpectAPicture(run.Path("lobby.png"), 1280, 720);
+    ExpectAPicture(run.Path("match.png"), 1280, 720);
     EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
-    std::filesystem::remove_all(run.dir);
 }
 
 TEST(ScreenshotRun, AWindowedRunDrawsItsFramesAtTheWindowSize) {
@@ -86,8 +68,7 @@ TEST(ScreenshotRun, AWindowedRunDrawsItsFramesAtTheWindowSize) {
                         "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
     if (run.status == 3) GTEST_SKIP() << "No SDL window with OpenGL here: " << run.errors;
     ASSERT_EQ(run.status, 0) << run.errors;
-    ExpectAPicture(run.dir + "/window.png", 640, 360);
-    std::filesystem::remove_all(run.dir);
+    ExpectAPicture(run.Path("window.png"), 640, 360);
 }
 
 TEST(ScreenshotRun, BadSizesAndScreenshotsExitWithStatusTwo) {
@@ -98,7 +79,6 @@ TEST(ScreenshotRun, BadSizesAndScreenshotsExitWithStatusTwo) {
         AppRun run = RunApp(args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.errors.find("plexo: "), std::string::npos) << args << ": " << run.errors;
-        std::filesystem::remove_all(run.dir);
     }
 }
 

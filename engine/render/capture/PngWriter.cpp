@@ -1,5 +1,7 @@
 #include "engine/render/capture/PngWriter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -36,18 +38,21 @@ std::vector<uint8_t> PngWriter::Encode(int width, int height, std::span<const Co
     return out;
 }
 
-bool PngWriter::Write(const std::string& path, int width, int height, std::span<const Color32> texels) {
+bool PngWriter::Write(const std::string& path, int width, int height, std::span<const Color32> texels,
+                      std::string* why) {
+    auto fail = [&](std::string reason) {
+        Log::Error("Could not write the image \"" + path + "\": " + reason + ".");
+        if (why) *why = std::move(reason);
+        return false;
+    };
     std::vector<uint8_t> png = Encode(width, height, texels);
+    if (png.empty()) return fail("there is no picture to encode");
+    errno = 0;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (png.empty() || !file) {
-        Log::Error("Could not write the image \"" + path + "\".");
-        return false;
-    }
+    if (!file) return fail(errno ? std::strerror(errno) : "it cannot be opened");
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!file) {
-        Log::Error("Could not write the image \"" + path + "\".");
-        return false;
-    }
+    file.close();
+    if (!file) return fail(errno ? std::strerror(errno) : "it cannot be written");
     return true;
 }
 

@@ -19,9 +19,9 @@ std::shared_ptr<Texture2D> ScreenCapture::CaptureScreenshotAsTexture() {
     return texture;
 }
 
-bool ScreenCapture::CaptureScreenshot(const std::string& path) {
+bool ScreenCapture::CaptureScreenshot(const std::string& path, std::string* why) {
     std::shared_ptr<Texture2D> frame = CaptureScreenshotAsTexture();
-    return PngWriter::Write(path, frame->width(), frame->height(), frame->pixels());
+    return PngWriter::Write(path, frame->width(), frame->height(), frame->pixels(), why);
 }
 
 }  // namespace engine

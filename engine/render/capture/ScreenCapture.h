@@ -15,8 +15,9 @@ public:
     // The frame at its drawable size, origin bottom-left, as an sRGB texture whose pixels hold
     // the bytes shown on screen.
     static std::shared_ptr<Texture2D> CaptureScreenshotAsTexture();
-    // The same as a PNG file; false (with an error logged) when it cannot be written.
-    static bool CaptureScreenshot(const std::string& path);
+    // The same as a PNG file; false (with an error logged, and its reason in `why`) when it
+    // cannot be written.
+    static bool CaptureScreenshot(const std::string& path, std::string* why = nullptr);
 };
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 #include "engine/render/capture/ScreenshotSchedule.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/OptionChecks.h"
 #include "engine/render/capture/ScreenCapture.h"
 
 namespace engine {
@@ -20,18 +21,20 @@ bool ScreenshotSchedule::Add(const std::string& entry, std::string& error) {
         return false;
     }
     const std::string time = entry.substr(0, colon);
-    char* end = nullptr;
-    const double seconds = std::strtod(time.c_str(), &end);
-    if (end != time.c_str() + time.size() || !std::isfinite(seconds) || seconds < 0) {
+    const std::optional<double> seconds = OptionChecks::ParseNumber(time);
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0) {
         error = "the time of a screenshot is seconds from the start, not \"" + time + "\"";
         return false;
     }
-    Add(seconds, entry.substr(colon + 1));
+    Add(*seconds, entry.substr(colon + 1));
     return true;
 }
 
 void ScreenshotSchedule::Add(double time, std::string path) {
-    list.push_back(Shot{time, std::move(path), false});
+    Shot shot;
+    shot.time = time;
+    shot.path = std::move(path);
+    list.push_back(std::move(shot));
 }
 
 void ScreenshotSchedule::Attach(Engine& engine) {
@@ -45,9 +48,9 @@ void ScreenshotSchedule::Detach() {
     attached = nullptr;
 }
 
-bool ScreenshotSchedule::AllWritten() const {
+bool ScreenshotSchedule::AllSaved() const {
     for (const Shot& s : list) {
-        if (!s.written) return false;
+        if (!s.saved) return false;
     }
     return true;
 }
@@ -62,10 +65,10 @@ double ScreenshotSchedule::LastTime() const {
 void ScreenshotSchedule::Check() {
     const double now = attached->time.time;
     for (Shot& s : list) {
-        if (s.written || now + 1e-9 < s.time) continue;
-        s.written = true;
-        if (ScreenCapture::CaptureScreenshot(s.path))
-            Log::Info("Saved the frame at " + std::to_string(now) + " s to " + s.path + ".");
+        if (s.taken || now + 1e-9 < s.time) continue;
+        s.taken = true;
+        s.saved = ScreenCapture::CaptureScreenshot(s.path, &s.failure);
+        if (s.saved) Log::Info("Saved the frame at " + std::to_string(now) + " s to " + s.path + ".");
     }
 }
 

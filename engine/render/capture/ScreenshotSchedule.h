@@ -15,7 +15,9 @@ public:
     struct Shot {
         double time = 0;  // scaled seconds
         std::string path;
-        bool written = false;
+        bool taken = false;   // its frame has come (whether or not the file was written)
+        bool saved = false;   // the file was written
+        std::string failure;  // why it was not, once taken
     };
 
     ScreenshotSchedule() = default;
@@ -31,7 +33,7 @@ public:
     void Detach();
 
     const std::vector<Shot>& shots() const { return list; }
-    bool AllWritten() const;
+    bool AllSaved() const;
     // The time of the last shot (0 with none): how long a run must last to take them all.
     double LastTime() const;
 

@@ -7,6 +7,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BodyRuntime.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/TestWorld.h"
 
@@ -82,6 +83,45 @@ TEST(Rigidbody, AKinematicBodyMadeDynamicStartsFromItsPoseAndTakesAnImpulseInThe
     Vector3 held = body->transform()->position();
     world.Step(5);
     ExpectNear(body->transform()->position(), held, 1e-6f);
+}
+
+// Drag is a rate per second: Bullet gets the share of velocity lost in one second,
+// 1 - e^-drag, so a body left to coast keeps e^-drag of its speed after a second. Negative
+// drag reads as none.
+TEST(Rigidbody, DragAndAngularDragReachBulletAsTheDampingOfTheirRate) {
+    struct Case {
+        float drag, angularDrag;
+        float linearDamping, angularDamping;  // 1 - e^-x, by hand
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f},
+        {0.5f, 0.05f, 0.3934693f, 0.0487706f},
+        {1.0f, 2.0f, 0.6321206f, 0.8646647f},
+        {5.0f, 0.0f, 0.9932621f, 0.0f},
+        {-1.0f, -3.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drag " << c.drag << ", angular drag " << c.angularDrag);
+        TestWorld world(kStep);
+        auto* set = Body(Sphere("Set before the first step", {0, 0, 0}, 0.5f));
+        set->SetDrag(c.drag);
+        set->SetAngularDrag(c.angularDrag);
+        auto* changed = Body(Sphere("Changed while simulated", {5, 0, 0}, 0.5f));
+        world.Step();
+        changed->SetDrag(c.drag);
+        changed->SetAngularDrag(c.angularDrag);
+        for (Rigidbody* body : {set, changed}) {
+            const btRigidBody* bullet = body->runtime()->body.get();
+            ASSERT_NE(bullet, nullptr);
+            EXPECT_NEAR(bullet->getLinearDamping(), c.linearDamping, 1e-6f);
+            EXPECT_NEAR(bullet->getAngularDamping(), c.angularDamping, 1e-6f);
+        }
+
+        set->SetUseGravity(false);
+        set->SetVelocity({0, 0, 4});
+        world.Step(50);
+        EXPECT_NEAR(set->velocity().z, 4.0f * (1.0f - c.linearDamping), 1e-3f);
+    }
 }
 
 TEST(Rigidbody, ForcesAtAPointChangeLinearAndAngularVelocity) {

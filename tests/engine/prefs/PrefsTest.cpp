@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -91,19 +92,22 @@ TEST_F(PrefsTest, OpenInDataDirectoryCreatesTheDirectoryAndItsPrefsFile) {
     EXPECT_EQ(PrefsStore(data + "/prefs.sqlite").GetInt("DAY_NO"), 3);
 }
 
-TEST_F(PrefsTest, ADataDirectoryThatCannotBeMadeLogsOneErrorAndKeepsPrefsInMemory) {
+TEST_F(PrefsTest, ADataDirectoryThatCannotBeUsedIsOneWarningAndPrefsStayInMemory) {
     TempDirectory::Write(dir.File("blocker"), "a file where a directory should be");
     DataDirectory::SetOverride(dir.File("blocker/plexo"));
     engine::Log::SetOutputEnabled(false);
     LogCapture log;
     EXPECT_FALSE(Prefs::OpenInDataDirectory());
     engine::Log::SetOutputEnabled(true);
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(
-        log.Errors()[0].rfind("Data directory \"" + dir.File("blocker/plexo") + "\" could not be created", 0),
-        0u);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(log.Warnings(),
+              std::vector<std::string>{"The data directory \"" + dir.File("blocker/plexo") +
+                                       "\" can't be used (Not a directory), so this run keeps "
+                                       "its preferences in memory and saves nothing."});
+    EXPECT_FALSE(DataDirectory::Usable());
     Prefs::SetInt("a", 1);
     EXPECT_EQ(Prefs::GetInt("a"), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("blocker/plexo")));
 }
 
 // Sets or unsets an environment variable for one scope.

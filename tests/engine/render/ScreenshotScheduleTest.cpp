@@ -36,7 +36,9 @@ TEST(ScreenshotSchedule, ReadsTimeColonFileAndRefusesAnythingElse) {
     for (Case c : {Case{"lobby.png", "a screenshot is TIME:FILE.png, not \"lobby.png\""},
                    Case{"3:", "a screenshot is TIME:FILE.png, not \"3:\""},
                    Case{"soon:a.png", "the time of a screenshot is seconds from the start, not \"soon\""},
-                   Case{"-1:a.png", "the time of a screenshot is seconds from the start, not \"-1\""}}) {
+                   Case{"-1:a.png", "the time of a screenshot is seconds from the start, not \"-1\""},
+                   Case{"nan:a.png", "the time of a screenshot is seconds from the start, not \"nan\""},
+                   Case{"0x3:a.png", "the time of a screenshot is seconds from the start, not \"0x3\""}}) {
         EXPECT_FALSE(schedule.Add(c.entry, error)) << c.entry;
         EXPECT_EQ(error, c.error);
     }
@@ -62,7 +64,7 @@ TEST(ScreenshotSchedule, WritesTheFirstFinishedFrameAtOrAfterEachTime) {
     EXPECT_TRUE(std::filesystem::exists(dir / "early.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "later.png"));
     world.Step();  // 0.75 s
-    EXPECT_TRUE(schedule.AllWritten());
+    EXPECT_TRUE(schedule.AllSaved());
     std::ifstream png(dir / "later.png", std::ios::binary);
     char magic[4] = {};
     png.read(magic, 4);
@@ -79,7 +81,13 @@ TEST(ScreenshotSchedule, AFileThatCannotBeWrittenIsOneErrorAndTheRunGoesOn) {
     schedule.Attach(world.Engine());
     world.Step(3);
     EXPECT_EQ(world.Log().Errors(),
-              std::vector<std::string>{"Could not write the image \"/nonexistent-dir/shot.png\"."});
+              std::vector<std::string>{
+                  "Could not write the image \"/nonexistent-dir/shot.png\": No such file or directory."});
+    const ScreenshotSchedule::Shot& shot = schedule.shots().at(0);
+    EXPECT_TRUE(shot.taken);
+    EXPECT_FALSE(shot.saved);
+    EXPECT_EQ(shot.failure, "No such file or directory");
+    EXPECT_FALSE(schedule.AllSaved());
 }
 
 }  // namespace
