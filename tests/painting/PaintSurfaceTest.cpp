@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "content/characters/Humanoid.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Lifetime.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderTexture.h"
@@ -277,4 +279,32 @@ TEST(PaintSurface, TheCollisionCopyFollowsThePoseAtMostTwelveTimesARealSecondAnd
     EXPECT_FALSE(p.TryRaycastPlayer(kBodyCentre, hit));
     // Other rays never meet it.
     EXPECT_FALSE(engine::Physics::Raycast(Vector3(3, 0, -10), Vector3(0, 0, 1), 100.0f));
+}
+
+TEST(PaintSurface, TheCollisionCopyFollowsTheSkinnedPoseNotJustTheRenderer) {
+    Process process;
+    TestWorld world;
+    engine::GameObject* character = nullptr;
+    Options o;
+    o.makeBody = [&character] {
+        character = content::MakeHumanoid("Player Hider", nullptr, Color(0.2f, 0.55f, 0.95f, 1));
+        return character->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    };
+    Scene s = world.Build([&o] { return Build(o); });
+    ASSERT_NE(character, nullptr);
+    character->GetComponent<engine::Animator>()->enabled = false;  // the pose is ours to set
+    SelfPaintingController& p = *s.painting;
+    engine::RaycastHit hit;
+    EXPECT_TRUE(p.TryRaycastPlayer({640, 450}, hit)) << "the torso, seen from behind";
+    // The skeleton moves 2 m to the side while the renderer's object stays where it was.
+    engine::Transform* hips =
+        character->transform()->Find(std::string(content::kHumanoidModelName) + "/Hips");
+    ASSERT_NE(hips, nullptr);
+    hips->SetPosition(hips->position() + Vector3(2, 0, 0));
+    world.Step();
+    p.UpdateAnimatedHitSurface(true);
+    EXPECT_FALSE(p.TryRaycastPlayer({640, 450}, hit));
+    EXPECT_TRUE(p.TryRaycastPlayer({840, 450}, hit));
+    Vector2 uv;
+    EXPECT_TRUE(p.TryGetPaintUv(hit, uv));
 }
