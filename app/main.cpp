@@ -23,7 +23,6 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "engine/input/InputScriptPlayer.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderPipeline.h"
@@ -33,6 +32,7 @@
 #include "engine/render/ui/UIRenderer.h"
 #include "engine/services/ApplicationServices.h"
 #include "engine/services/LocalServiceScript.h"
+#include "engine/ui/InputScriptPlayer.h"
 #include "game/GameStartup.h"
 
 namespace {

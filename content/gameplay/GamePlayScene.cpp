@@ -13,11 +13,11 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/ads/AdsHelper.h"
 #include "game/ads/CommercialBreak.h"
 #include "game/ai/HiderTarget.h"
@@ -28,6 +28,7 @@
 #include "game/character/ThirdPersonController.h"
 #include "game/character/WallClimbController.h"
 #include "game/flow/AudioManager.h"
+#include "game/flow/GameplayNames.h"
 #include "game/flow/GameplaySequenceController.h"
 #include "game/flow/HUDManager.h"
 #include "game/frontend/ReviewManagerScript.h"
@@ -72,34 +73,41 @@ GameObject* EffectTemplate(const std::string& name, Color color) {
 }
 
 void BuildLobbyUi(Transform* canvas) {
-    auto* lobby = Stretched("Lobby UI", canvas);
-    auto* title = UiObject("Time Left", lobby, Vector2(0.5f, 1), Vector2(0, -40), Vector2(600, 60));
+    auto* lobby = Stretched(GameplayNames::kLobbyUi, canvas);
+    auto* title =
+        UiObject(GameplayNames::kLobbyTimeLeft, lobby, Vector2(0.5f, 1), Vector2(0, -40), Vector2(600, 60));
     AddText(title->gameObject(), "Starting in 12s", 40, Color::white());
-    auto* avatars = UiObject("Player Avatars", lobby, Vector2(0.5f, 1), Vector2(0, -110), Vector2(760, 170));
+    auto* avatars =
+        UiObject(GameplayNames::kPlayerAvatars, lobby, Vector2(0.5f, 1), Vector2(0, -110), Vector2(760, 170));
     auto* layout = avatars->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = 20;
     const char* cardNames[4] = {"Player Card", "Card Hands", "Card Sit", "Card Stand"};
     for (int i = 0; i < 4; ++i) {
         auto* card = UiObject(cardNames[i], avatars, Vector2(0, 0.5f), Vector2(0, 0), Vector2(170, 170));
         AddImage(card->gameObject(), kPanel);
-        auto* avatar = UiObject("Avatar", card, Vector2(0.5f, 0.5f), Vector2(0, 10), Vector2(120, 120));
+        auto* avatar =
+            UiObject(GameplayNames::kAvatar, card, Vector2(0.5f, 0.5f), Vector2(0, 10), Vector2(120, 120));
         AddImage(avatar->gameObject(), Color::white(), AvatarSprites()[static_cast<size_t>(i)]);
     }
 }
 
 void BuildHeader(Transform* canvas) {
-    auto* header = UiObject("Header", canvas, Vector2(0.5f, 1), Vector2(0, -10), Vector2(900, 120));
+    auto* header =
+        UiObject(GameplayNames::kHeader, canvas, Vector2(0.5f, 1), Vector2(0, -10), Vector2(900, 120));
     AddImage(header->gameObject(), kPanel);
-    auto* timer = UiObject("Timer Target Text", header, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(260, 60));
+    auto* timer =
+        UiObject(GameplayNames::kTimerText, header, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(260, 60));
     AddText(timer->gameObject(), "02:00", 36, Color::white());
-    auto* hunter = UiObject("Hunter Target", header, Vector2(0, 0.5f), Vector2(20, 0), Vector2(90, 90));
+    auto* hunter =
+        UiObject(GameplayNames::kHunterTarget, header, Vector2(0, 0.5f), Vector2(20, 0), Vector2(90, 90));
     AddImage(hunter->gameObject(), Color::white());
     auto* hunterName = UiObject("Hunter Name", hunter, Vector2(0.5f, 0), Vector2(0, -18), Vector2(160, 24));
     AddText(hunterName->gameObject(), "Hunter", 18, kAccent);
-    auto* bg = UiObject("Hider BG", header, Vector2(1, 0.5f), Vector2(-20, 0), Vector2(330, 100));
+    auto* bg =
+        UiObject(GameplayNames::kHiderBg, header, Vector2(1, 0.5f), Vector2(-20, 0), Vector2(330, 100));
     auto* layout = bg->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = 10;
-    auto* card = UiObject("Hiders Target", bg, Vector2(0, 0.5f), Vector2(0, 0), Vector2(90, 90));
+    auto* card = UiObject(GameplayNames::kHiderCard, bg, Vector2(0, 0.5f), Vector2(0, 0), Vector2(90, 90));
     AddImage(card->gameObject(), Color::white());
     auto* cardName = UiObject("Hider Name", card, Vector2(0.5f, 0), Vector2(0, -18), Vector2(120, 24));
     AddText(cardName->gameObject(), "Hider", 18, Color::white());
@@ -107,52 +115,66 @@ void BuildHeader(Transform* canvas) {
 }
 
 void BuildMatchButtons(Transform* canvas) {
-    auto* paintStuff = UiObject("Paint Stuff", canvas, Vector2(1, 0.5f), Vector2(-20, 0), Vector2(120, 400));
+    auto* paintStuff =
+        UiObject(GameplayNames::kPaintStuff, canvas, Vector2(1, 0.5f), Vector2(-20, 0), Vector2(120, 400));
     AddImage(paintStuff->gameObject(), kPanel);
-    MakeButton("Paint Button", canvas, Vector2(1, 0), Vector2(-40, 200), Vector2(140, 70), "Paint", kBlue);
-    MakeButton("Emotes button", canvas, Vector2(1, 0), Vector2(-40, 290), Vector2(140, 70), "Poses", kBlue);
-    MakeButton("Shoot Button", canvas, Vector2(1, 0), Vector2(-40, 60), Vector2(130, 130), "Shoot", kAccent);
-    MakeButton("Shoot Button Right", canvas, Vector2(0, 0), Vector2(300, 60), Vector2(110, 110), "Shoot",
-               kAccent);
-    auto* cursor = UiObject("Shoot Curser", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(36, 36));
+    MakeButton(GameplayNames::kPaintButton, canvas, Vector2(1, 0), Vector2(-40, 200), Vector2(140, 70),
+               "Paint", kBlue);
+    MakeButton(GameplayNames::kEmotesButton, canvas, Vector2(1, 0), Vector2(-40, 290), Vector2(140, 70),
+               "Poses", kBlue);
+    MakeButton(GameplayNames::kShootButton, canvas, Vector2(1, 0), Vector2(-40, 60), Vector2(130, 130),
+               "Shoot", kAccent);
+    MakeButton(GameplayNames::kShootButtonRight, canvas, Vector2(0, 0), Vector2(300, 60), Vector2(110, 110),
+               "Shoot", kAccent);
+    auto* cursor =
+        UiObject(GameplayNames::kShootCursor, canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(36, 36));
     AddImage(cursor->gameObject(), Color::white(), CircleSprite("Crosshair", Color(1, 1, 1, 0.8f), 32))
         ->raycastTarget = false;
-    MakeButton("Hint Button", canvas, Vector2(0, 1), Vector2(20, -150), Vector2(150, 60), "Hint", kAccent);
-    auto* limit = UiObject("Indicator Limit", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1100, 560));
-    auto* arrow = UiObject("HiderIndicator", limit, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(64, 48));
+    MakeButton(GameplayNames::kHintButton, canvas, Vector2(0, 1), Vector2(20, -150), Vector2(150, 60), "Hint",
+               kAccent);
+    auto* limit = UiObject(GameplayNames::kIndicatorLimit, canvas, Vector2(0.5f, 0.5f), Vector2(0, 0),
+                           Vector2(1100, 560));
+    auto* arrow =
+        UiObject(GameplayNames::kHiderIndicator, limit, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(64, 48));
     arrow->SetPivot(Vector2(0.5f, 0.5f));
     AddImage(arrow->gameObject(), Color::white(), ArrowSprite())->raycastTarget = false;
-    MakeButton("Sepctate Button", canvas, Vector2(0.5f, 0), Vector2(0, 40), Vector2(200, 60), "Spectate",
-               kBlue);
-    auto* overlay = Stretched("Overlay Image", canvas);
+    MakeButton(GameplayNames::kSpectateButton, canvas, Vector2(0.5f, 0), Vector2(0, 40), Vector2(200, 60),
+               "Spectate", kBlue);
+    auto* overlay = Stretched(GameplayNames::kOverlayImage, canvas);
     AddImage(overlay->gameObject(), Color(0, 0, 0, 0.4f))->raycastTarget = false;
 }
 
 void BuildEndGame(Transform* canvas) {
-    auto* panel = UiObject("End Game", canvas, Vector2(0.5f, 0.5f), Vector2(0, -120), Vector2(520, 200));
+    auto* panel =
+        UiObject(GameplayNames::kEndGame, canvas, Vector2(0.5f, 0.5f), Vector2(0, -120), Vector2(520, 200));
     AddImage(panel->gameObject(), kPanel);
     auto* caption = UiObject("Caught Text", panel, Vector2(0.5f, 1), Vector2(0, -20), Vector2(480, 50));
     AddText(caption->gameObject(), "You were caught!", 30, Color::white());
-    MakeButton("End Match Button", panel, Vector2(0.5f, 0), Vector2(0, 30), Vector2(240, 70), "End Game",
-               kAccent);
+    MakeButton("End Match Button", panel, Vector2(0.5f, 0), Vector2(0, 30), Vector2(240, 70),
+               GameplayNames::kEndGame, kAccent);
 }
 
 Transform* BuildFinalScreen(Transform* canvas) {
-    auto* final = Stretched("FinalScreen", canvas);
+    auto* final = Stretched(GameplayNames::kFinalScreen, canvas);
     AddImage(final->gameObject(), Color(0.05f, 0.07f, 0.12f, 0.95f));
     final->gameObject()->AddComponent<ReviewManagerScript>();
-    auto* result = UiObject("Result Text", final, Vector2(0.5f, 1), Vector2(0, -80), Vector2(800, 90));
+    auto* result =
+        UiObject(GameplayNames::kResultText, final, Vector2(0.5f, 1), Vector2(0, -80), Vector2(800, 90));
     AddRichText(result->gameObject(), "", 64, kAccent);
-    auto* holder = UiObject("Avatar Holder", final, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(700, 220));
+    auto* holder =
+        UiObject(GameplayNames::kAvatarHolder, final, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(700, 220));
     auto* layout = holder->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = 30;
-    auto* card = UiObject("Avatartarget", holder, Vector2(0, 0.5f), Vector2(0, 0), Vector2(180, 180));
+    auto* card =
+        UiObject(GameplayNames::kFinalAvatar, holder, Vector2(0, 0.5f), Vector2(0, 0), Vector2(180, 180));
     AddImage(card->gameObject(), Color::white());
-    auto* name = UiObject("Avatar Name", card, Vector2(0.5f, 0), Vector2(0, -30), Vector2(220, 40));
+    auto* name =
+        UiObject(GameplayNames::kAvatarName, card, Vector2(0.5f, 0), Vector2(0, -30), Vector2(220, 40));
     AddRichText(name->gameObject(), "", 28, Color::white());
-    MakeButton("Restart Button", final, Vector2(0.5f, 0), Vector2(-140, 60), Vector2(240, 80), "Play Again",
-               kAccent);
-    MakeButton("Home Button", final, Vector2(0.5f, 0), Vector2(140, 60), Vector2(240, 80), "Home", kBlue);
+    MakeButton(GameplayNames::kRestartButton, final, Vector2(0.5f, 0), Vector2(-140, 60), Vector2(240, 80),
+               "Play Again", kAccent);
+    MakeButton(GameplayNames::kHomeButton, final, Vector2(0.5f, 0), Vector2(140, 60), Vector2(240, 80),
+               "Home", kBlue);
     return final;
 }
 
@@ -171,32 +193,34 @@ void BuildTouchControls() {
 // lies under the pause button and the pause panel over everything, so that the game can be paused
 // during a break.
 void BuildHud(Transform* finalScreen) {
-    auto* canvas = MakeCanvas("HUD Canvas", 10);
+    auto* canvas = MakeCanvas(GameplayNames::kHudCanvas, 10);
     Transform* c = canvas->transform();
-    auto* label = UiObject("Ad Break Text", c, Vector2(1, 1), Vector2(-20, -140), Vector2(240, 44));
+    auto* label =
+        UiObject(GameplayNames::kAdBreakText, c, Vector2(1, 1), Vector2(-20, -140), Vector2(240, 44));
     auto* adText = AddRichText(label->gameObject(), "AD In: 120s", 28, Color::white());
     adText->raycastTarget = false;
 
-    auto* breakPanel = Stretched("Ad Break Panel", c);
+    auto* breakPanel = Stretched(GameplayNames::kAdBreakPanel, c);
     AddImage(breakPanel->gameObject(), Color(0, 0, 0, 0.75f));
     auto* caption =
         UiObject("Ad Break Caption", breakPanel, Vector2(0.5f, 0.5f), Vector2(0, 70), Vector2(700, 70));
     AddText(caption->gameObject(), "Time for a short ad break", 40, Color::white());
-    auto* breakButton = MakeButton("Ad Break Button", breakPanel, Vector2(0.5f, 0.5f), Vector2(0, -40),
-                                   Vector2(300, 80), "Continue", kAccent);
+    auto* breakButton = MakeButton(GameplayNames::kAdBreakButton, breakPanel, Vector2(0.5f, 0.5f),
+                                   Vector2(0, -40), Vector2(300, 80), "Continue", kAccent);
 
-    auto* pauseButton =
-        MakeButton("Pause Button", c, Vector2(0, 1), Vector2(20, -70), Vector2(70, 70), "II", kPanel);
-    auto* pausePanel = UiObject("Pause Panel", c, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(520, 400));
+    auto* pauseButton = MakeButton(GameplayNames::kPauseButton, c, Vector2(0, 1), Vector2(20, -70),
+                                   Vector2(70, 70), "II", kPanel);
+    auto* pausePanel =
+        UiObject(GameplayNames::kPausePanel, c, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(520, 400));
     AddImage(pausePanel->gameObject(), kPanel);
     auto* title = UiObject("Pause Title", pausePanel, Vector2(0.5f, 1), Vector2(0, -20), Vector2(480, 60));
     AddText(title->gameObject(), "Paused", 44, Color::white());
-    auto* resume = MakeButton("Resume Button", pausePanel, Vector2(0.5f, 0.5f), Vector2(0, 40),
+    auto* resume = MakeButton(GameplayNames::kResumeButton, pausePanel, Vector2(0.5f, 0.5f), Vector2(0, 40),
                               Vector2(300, 70), "Resume", kAccent);
-    auto* restart = MakeButton("Pause Restart Button", pausePanel, Vector2(0.5f, 0.5f), Vector2(0, -45),
-                               Vector2(300, 70), "Restart", kBlue);
-    auto* home = MakeButton("Pause Home Button", pausePanel, Vector2(0.5f, 0.5f), Vector2(0, -130),
-                            Vector2(300, 70), "Home", kBlue);
+    auto* restart = MakeButton(GameplayNames::kPauseRestartButton, pausePanel, Vector2(0.5f, 0.5f),
+                               Vector2(0, -45), Vector2(300, 70), "Restart", kBlue);
+    auto* home = MakeButton(GameplayNames::kPauseHomeButton, pausePanel, Vector2(0.5f, 0.5f),
+                            Vector2(0, -130), Vector2(300, 70), "Home", kBlue);
 
     auto* hud = canvas->gameObject()->AddComponent<HUDManager>();
     hud->pauseButton = pauseButton;
@@ -204,9 +228,9 @@ void BuildHud(Transform* finalScreen) {
     hud->pausePanel = pausePanel->gameObject();
     restart->onClick.AddPersistentListener(hud, &HUDManager::RestartGame);
     home->onClick.AddPersistentListener(hud, &HUDManager::LoadHomeScene);
-    if (Transform* again = finalScreen->Find("Restart Button"))
+    if (Transform* again = finalScreen->Find(GameplayNames::kRestartButton))
         again->GetComponent<engine::Button>()->onClick.AddPersistentListener(hud, &HUDManager::RestartGame);
-    if (Transform* leave = finalScreen->Find("Home Button"))
+    if (Transform* leave = finalScreen->Find(GameplayNames::kHomeButton))
         leave->GetComponent<engine::Button>()->onClick.AddPersistentListener(hud, &HUDManager::LoadHomeScene);
 
     auto* adBreak = canvas->gameObject()->AddComponent<CommercialBreak>();
@@ -235,7 +259,7 @@ GameObject* PlayableCharacter(const std::string& name, Vector3 position, Color c
 
 void BuildGamePlayScene(engine::Scene&) {
     BuildArena();
-    auto* cameraObject = GameObject::Create("Main Camera");
+    auto* cameraObject = GameObject::Create(GameplayNames::kMainCamera);
     cameraObject->AddComponent<engine::Camera>();
     cameraObject->AddComponent<engine::AudioListener>();
     cameraObject->AddComponent<ThirdPersonCamera>();
@@ -248,24 +272,26 @@ void BuildGamePlayScene(engine::Scene&) {
     const Color kPlayerColour(0.2f, 0.55f, 0.95f, 1);
     const Color kSlotColours[3] = {Color(0.9f, 0.35f, 0.3f, 1), Color(0.35f, 0.8f, 0.4f, 1),
                                    Color(0.95f, 0.8f, 0.25f, 1)};
-    auto* lobby = GameObject::Create("Lobby Characters");
+    auto* lobby = GameObject::Create(GameplayNames::kLobbyCharacters);
     lobby->transform()->SetPosition(kLobbyLineupPosition);
     lobby->transform()->SetRotation(engine::Quaternion::Euler(0, kLobbyLineupYaw, 0));
     Figure("Robot Hands", lobby->transform(), Vector3(-3, 0, 0), "AI", kSlotColours[0]);
-    Figure("Player", lobby->transform(), Vector3(-1, 0, 0), "Player", kPlayerColour);
+    Figure(GameplayNames::kPlayerFigure, lobby->transform(), Vector3(-1, 0, 0), GameplayNames::kPlayerFigure,
+           kPlayerColour);
     Figure("Robot Sit", lobby->transform(), Vector3(1, 0, 0), "AI", kSlotColours[1]);
     Figure("Robot Stand", lobby->transform(), Vector3(3, 0, 0), "AI", kSlotColours[2]);
 
-    auto* decision = GameObject::Create("Decision Characters");
+    auto* decision = GameObject::Create(GameplayNames::kDecisionCharacters);
     decision->transform()->SetPosition(Vector3(-8, 0, 140));
-    Figure("Player", decision->transform(), Vector3(-3, 0, 0), "Player", kPlayerColour);
+    Figure(GameplayNames::kPlayerFigure, decision->transform(), Vector3(-3, 0, 0),
+           GameplayNames::kPlayerFigure, kPlayerColour);
     Figure("Decision Hands", decision->transform(), Vector3(-1, 0, 0), "AI", kSlotColours[0]);
     Figure("Decision Sit", decision->transform(), Vector3(1, 0, 0), "AI", kSlotColours[1]);
     Figure("Decision Stand", decision->transform(), Vector3(3, 0, 0), "AI", kSlotColours[2]);
-    auto* finger = GameObject::Create("Finger", decision->transform());
+    auto* finger = GameObject::Create(GameplayNames::kFinger, decision->transform());
     finger->AddComponent<engine::TweenAnimation>();
 
-    auto* supporters = GameObject::Create("Hider Supporters");
+    auto* supporters = GameObject::Create(GameplayNames::kHiderSupporters);
     const char* supporterNames[3] = {"Hider Hands", "Hider Sit", "Hider Stand"};
     for (int i = 0; i < 3; ++i) {
         auto* hider = Figure(supporterNames[i], supporters->transform(),
@@ -273,19 +299,21 @@ void BuildGamePlayScene(engine::Scene&) {
         hider->AddComponent<HiderTarget>();
     }
 
-    auto* playerHunter = PlayableCharacter("Player Hunter", kPlayerHunterSpawn, kPlayerColour, true);
+    auto* playerHunter =
+        PlayableCharacter(GameplayNames::kPlayerHunter, kPlayerHunterSpawn, kPlayerColour, true);
     playerHunter->AddComponent<PlayerHunterController>();
-    auto* playerHider = PlayableCharacter("Player Hider", kPlayerHiderSpawn, kPlayerColour, false);
+    auto* playerHider =
+        PlayableCharacter(GameplayNames::kPlayerHider, kPlayerHiderSpawn, kPlayerColour, false);
     playerHider->AddComponent<HiderTarget>();
     playerHider->AddComponent<ThirdPersonController>();
     playerHider->AddComponent<WallClimbController>();
     HumanoidOptions armed;
     armed.gun = true;
     armed.ragdoll = false;
-    auto* hunter = MakeHumanoid("Hunter AI", nullptr, Color(0.25f, 0.25f, 0.3f, 1), armed);
+    auto* hunter = MakeHumanoid(GameplayNames::kHunterAi, nullptr, Color(0.25f, 0.25f, 0.3f, 1), armed);
     hunter->transform()->SetPosition(kHunterSpawn);
     hunter->AddComponent<HunterBrain>();
-    auto* waiting = GameObject::Create("Waiting-room");
+    auto* waiting = GameObject::Create(GameplayNames::kWaitingRoom);
     waiting->transform()->SetPosition(kWaitingRoomPosition);
     auto* zone = GameObject::Create("Hunter Zone");
     zone->transform()->SetPosition(kPlayerHunterSpawn);
@@ -308,7 +336,8 @@ void BuildGamePlayScene(engine::Scene&) {
     BuildMatchButtons(c);
     BuildEndGame(c);
     Transform* finalScreen = BuildFinalScreen(c);
-    auto* message = UiObject("Message Text", c, Vector2(0.5f, 0.5f), Vector2(0, 120), Vector2(1000, 90));
+    auto* message =
+        UiObject(GameplayNames::kMessageText, c, Vector2(0.5f, 0.5f), Vector2(0, 120), Vector2(1000, 90));
     AddRichText(message->gameObject(), "", 54, Color::white());
 
     auto* sequence = canvas->gameObject()->AddComponent<GameplaySequenceController>();

@@ -8,52 +8,36 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
 
-namespace {
+struct AudioMixer::State final : EngineModule {
+    explicit State(Engine& engine) {
+        engine.AddHook(FramePhase::Render, [this] { AudioMixer::MixFrame(*this); });
+    }
 
-struct MixerState {
-    Engine* engine = nullptr;
-    // A new engine may reuse the old one's address; its persistent scene is always a new object.
-    ObjectHandle engineMarker;
     std::vector<Ref<AudioSource>> sources;
     std::vector<Ref<AudioListener>> listeners;
     bool paused = false;
     float volume = 1.0f;
 };
 
-MixerState& RawState() {
-    static MixerState state;
-    return state;
-}
+namespace {
 
 std::unique_ptr<AudioBackend>& BackendSlot() {
     static std::unique_ptr<AudioBackend> slot = std::make_unique<NullAudioBackend>();
     return slot;
 }
 
-MixerState& State() {
-    MixerState& s = RawState();
-    Engine& current = Engine::Current();
-    ObjectHandle marker = current.PersistentScene().handle();
-    if (s.engine != &current || s.engineMarker != marker) {
-        s = MixerState{};
-        s.engine = &current;
-        s.engineMarker = marker;
-        current.AddHook(FramePhase::Render, [marker] { AudioMixer::MixFrame(marker); });
-    }
-    return s;
-}
-
 }  // namespace
 
-void AudioMixer::MixFrame(ObjectHandle marker) {
-    MixerState& s = RawState();
-    if (s.engineMarker != marker) return;
+AudioMixer::State& AudioMixer::Current() {
+    return Engine::Current().Module<State>();
+}
+
+void AudioMixer::MixFrame(State& s) {
     AudioBackend& out = backend();
     AudioListener* listener = ActiveListener();
     if (listener) out.SetListener(listener->transform()->position(), listener->transform()->rotation());
@@ -74,24 +58,24 @@ void AudioMixer::SetBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioMixer::Add(AudioSource* source) {
-    State().sources.push_back(source);
+    Current().sources.push_back(source);
 }
 
 void AudioMixer::Remove(AudioSource* source) {
-    std::erase_if(State().sources, [source](const Ref<AudioSource>& r) { return !r || r.get() == source; });
+    std::erase_if(Current().sources, [source](const Ref<AudioSource>& r) { return !r || r.get() == source; });
 }
 
 void AudioMixer::Add(AudioListener* listener) {
-    State().listeners.push_back(listener);
+    Current().listeners.push_back(listener);
 }
 
 void AudioMixer::Remove(AudioListener* listener) {
-    std::erase_if(State().listeners,
+    std::erase_if(Current().listeners,
                   [listener](const Ref<AudioListener>& r) { return !r || r.get() == listener; });
 }
 
 AudioListener* AudioMixer::ActiveListener() {
-    for (const auto& ref : State().listeners) {
+    for (const auto& ref : Current().listeners) {
         AudioListener* l = ref.get();
         if (l && l->isActiveAndEnabled() && !l->IsDestroying()) return l;
     }
@@ -99,19 +83,19 @@ AudioListener* AudioMixer::ActiveListener() {
 }
 
 bool AudioMixer::paused() {
-    return State().paused;
+    return Current().paused;
 }
 
 void AudioMixer::SetPaused(bool paused) {
-    State().paused = paused;
+    Current().paused = paused;
 }
 
 float AudioMixer::volume() {
-    return State().volume;
+    return Current().volume;
 }
 
 void AudioMixer::SetVolume(float volume) {
-    State().volume = Mathf::Clamp01(volume);
+    Current().volume = Mathf::Clamp01(volume);
 }
 
 uint64_t AudioMixer::NextVoiceId() {

@@ -13,9 +13,9 @@ class AudioSource;
 
 // Runs the sound of the current engine: once a frame (in the render phase, on unscaled time) it
 // advances every enabled source's voices and hands them to the backend. It also holds the
-// listener's pause and volume, which belong to the engine they were set in (a new engine starts
-// unpaused at full volume). The backend is the process's; it is the null backend until another
-// is set.
+// listener's pause and volume, which belong to the engine they were set in (its state is an engine
+// module, so a new engine starts unpaused at full volume). The backend is the process's; it is the
+// null backend until another is set.
 class AudioMixer {
 public:
     AudioMixer() = delete;
@@ -38,8 +38,11 @@ public:
     static void SetVolume(float volume);
     // Unique in the process, so that a backend never sees an id twice.
     static uint64_t NextVoiceId();
-    // The frame hook of the engine whose persistent scene is `engineMarker`.
-    static void MixFrame(ObjectHandle engineMarker);
+
+private:
+    struct State;
+    static State& Current();
+    static void MixFrame(State& s);
 };
 
 }  // namespace engine

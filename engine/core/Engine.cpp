@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -64,11 +65,18 @@ Engine::~Engine() {
     if (current == this) current = nullptr;
 }
 
+size_t Engine::NextModuleSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 Engine& Engine::Current() {
     if (!current) {
-        // Only code that runs outside any app or test world gets here; keep it working.
-        static Engine* fallback = new Engine();
-        current = fallback;
+        const char* message =
+            "There is no engine: make an Engine (the app's, or a test's world) before using the engine, "
+            "and stop using it once that engine is gone.";
+        Log::Error(message);
+        throw std::logic_error(message);
     }
     return *current;
 }

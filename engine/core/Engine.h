@@ -3,8 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
@@ -42,9 +40,10 @@ struct RoutineRecord {
     bool finished = false;
 };
 
-// Per-engine state of an engine module (a registry of its components, its frame hook). Made on first
-// use by Engine::Module<T>(), with the engine passed to its constructor, and destroyed with the engine,
-// so a module never mistakes a new engine for the old one.
+// Per-engine state of an engine module (a registry of its components, its frame hooks, its settings).
+// Made on first use by Engine::Module<T>(), with the engine passed to its constructor, and destroyed
+// with the engine, after its scenes, so a module never mistakes a new engine for the old one. This is
+// the one place a module keeps state that belongs to an engine.
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
@@ -60,6 +59,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The running engine. Without one this is the caller's mistake (an engine call before the app
+    // or the test made its Engine, or after it went): it logs so and throws std::logic_error.
     static Engine& Current();
     static bool Exists() { return current != nullptr; }
 
@@ -71,14 +72,24 @@ public:
     void Shutdown();
     bool IsShutDown() const { return shutDown; }
 
-    // The engine's one T (an EngineModule), made on first use.
+    // The engine's one T (an EngineModule), made on first use. A slot per module type, so that the
+    // static facades that reach their module on every call pay an index, not a lookup.
     template <class T>
     T& Module() {
-        auto it = modules.find(std::type_index(typeid(T)));
-        if (it == modules.end()) {
-            it = modules.emplace(std::type_index(typeid(T)), std::make_unique<T>(*this)).first;
+        const size_t slot = ModuleSlot<T>();
+        if (slot >= modules.size() || !modules[slot]) {
+            // Made before it is stored: its constructor may make the modules it builds on.
+            auto made = std::make_unique<T>(*this);
+            if (slot >= modules.size()) modules.resize(slot + 1);
+            modules[slot] = std::move(made);
         }
-        return static_cast<T&>(*it->second);
+        return static_cast<T&>(*modules[slot]);
+    }
+    // The same without making it: null while nothing has used T in this engine.
+    template <class T>
+    T* FindModule() const {
+        const size_t slot = ModuleSlot<T>();
+        return slot < modules.size() ? static_cast<T*>(modules[slot].get()) : nullptr;
     }
 
     int AddHook(FramePhase phase, std::function<void()> hook);
@@ -177,6 +188,14 @@ private:
     template <class F>
     void ForEachBehaviour(F&& fn);
 
+    // Each module type's slot, numbered in the order the process first asks for them.
+    static size_t NextModuleSlot();
+    template <class T>
+    static size_t ModuleSlot() {
+        static const size_t slot = NextModuleSlot();
+        return slot;
+    }
+
     static inline Engine* current = nullptr;
 
     std::vector<std::unique_ptr<Scene>> scenes;  // loaded, in load order
@@ -206,7 +225,7 @@ private:
     std::vector<Hook> quitHooks;
     int nextHookId = 1;
     uint64_t sequenceCounter = 0;
-    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules;
+    std::vector<std::unique_ptr<EngineModule>> modules;  // by slot; empty where unused
 };
 
 }  // namespace engine

@@ -32,6 +32,14 @@ bool Names::EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+size_t Names::HashIgnoreCase(std::string_view text) {
+    // 64-bit FNV-1a over the folded characters.
+    size_t h = 1469598103934665603ull;
+    for (char c : text)
+        h = (h ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
+    return h;
+}
+
 bool Names::ContainsIgnoreCase(std::string_view text, std::string_view part) {
     if (part.empty()) return true;
     if (part.size() > text.size()) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ public:
     static bool ContainsIgnoreCase(std::string_view text, std::string_view part);
     // Trimmed and case-insensitive.
     static bool Matches(std::string_view objectName, std::string_view wanted);
+    // A hash that agrees with EqualsIgnoreCase: names equal but for case hash alike.
+    static size_t HashIgnoreCase(std::string_view text);
 
     // The first object, depth-first from `root` (itself included), whose name matches; inactive
     // objects included. nullptr when none does.

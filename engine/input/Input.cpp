@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/input/EngineBinding.h"
 
 namespace engine {
 
@@ -61,14 +60,21 @@ struct InputState {
     bool open = false;
 };
 
-EngineBinding& Binding() {
-    static EngineBinding binding;
-    return binding;
-}
+void RollOver();
+
+// The input of one engine: a new engine starts from nothing held and nothing queued, and the cursor
+// is the player's again.
+struct InputModule final : EngineModule {
+    explicit InputModule(Engine& engine) {
+        engine.AddHook(FramePhase::Input, [] { RollOver(); });
+        engine.AddHook(FramePhase::PointerEvents, [this] { state.open = false; });
+    }
+
+    InputState state;
+};
 
 InputState& S() {
-    static InputState state;
-    return state;
+    return Engine::Current().Module<InputModule>().state;
 }
 
 bool ValidKey(KeyCode k) {
@@ -218,13 +224,7 @@ constexpr std::array<const char*, kKeyCount> kKeyNames = {
 }  // namespace
 
 void Input::EnsureInstalled() {
-    auto token = Binding().Rebind();
-    if (!token) return;
-    // A new engine starts from nothing held and nothing queued; the cursor is the player's again.
-    S() = InputState{};
-    Engine* engine = &Engine::Current();
-    engine->AddHook(FramePhase::Input, [token] { RollOver(); });
-    engine->AddHook(FramePhase::PointerEvents, [token] { S().open = false; });
+    Engine::Current().Module<InputModule>();
 }
 
 bool Input::GetKey(KeyCode k) {
@@ -384,7 +384,7 @@ void Input::Reset() {
     bool open = s.open;
     bool mouseAsTouch = s.mouseAsTouch;
     s = InputState{};
-    s.open = open && Binding().IsBound();
+    s.open = open;
     s.mouseAsTouch = mouseAsTouch;
 }
 

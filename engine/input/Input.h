@@ -111,7 +111,8 @@ public:
     static void FeedScroll(Vector2 delta);
     static void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);
     static void FeedText(std::string utf8);
-    // Clears every state and every event not yet applied (a new engine, a test).
+    // Clears every state and every event not yet applied in the current engine (a new engine
+    // starts clear by itself).
     static void Reset();
 
     // A phone emulated on a desktop: from now on the left mouse button and the mouse's motion while
@@ -124,9 +125,9 @@ public:
     static KeyCode KeyFromName(const std::string& name);
     static const char* KeyName(KeyCode k);
 
-    // Installs the per-frame roll-over in the current engine if it is not there yet. Every call
-    // above does this; modules that add their own Input-phase hooks call it first so that the
-    // roll-over runs before them.
+    // Makes the current engine's input state (an engine module) with its per-frame roll-over if it
+    // is not there yet. Every call above does this; modules that add their own Input-phase hooks
+    // call it first so that the roll-over runs before them.
     static void EnsureInstalled();
 };
 

@@ -7,17 +7,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/services/ProcessLauncher.h"
 
 namespace engine {
 
 namespace {
 
-struct ServiceState {
-    Engine* engine = nullptr;
-    // A new engine may reuse the old one's address; its persistent scene is always a new object.
-    ObjectHandle engineMarker;
+// The services' settings in one engine: a new engine starts reachable, at the default quality.
+struct ServiceState final : EngineModule {
+    explicit ServiceState(Engine&) {}
+
     bool reachable = true;
     int quality = ApplicationServices::kDefaultQualityLevel;
     int sleep = SleepTimeout::SystemSetting;
@@ -26,15 +25,7 @@ struct ServiceState {
 };
 
 ServiceState& State() {
-    static ServiceState state;
-    Engine& current = Engine::Current();
-    ObjectHandle marker = current.PersistentScene().handle();
-    if (state.engine != &current || state.engineMarker != marker) {
-        state = ServiceState{};
-        state.engine = &current;
-        state.engineMarker = marker;
-    }
-    return state;
+    return Engine::Current().Module<ServiceState>();
 }
 
 std::string SchemeOf(const std::string& url) {

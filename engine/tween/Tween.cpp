@@ -10,9 +10,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/tween/TweenRunner.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
 
 namespace engine {
 
@@ -138,46 +135,6 @@ TweenHandle Tween::LocalEulerAngles(Ref<Transform> transform, Vector3 degrees, f
     t->targetRef = transform;
     Start(t, duration);
     return t;
-}
-
-TweenHandle Tween::Alpha(Ref<CanvasGroup> group, float end, float duration) {
-    if (!group) return MakeStillborn("A fade tween was given no canvas group.");
-    return To([group] { return group->alpha(); },
-              [group](float a) {
-                  if (auto* g = group.get()) g->SetAlpha(a);
-              },
-              end, duration, group);
-}
-
-TweenHandle Tween::Alpha(Ref<Graphic> graphic, float end, float duration) {
-    if (!graphic) return MakeStillborn("A fade tween was given no graphic.");
-    return To([graphic] { return graphic->color().a; },
-              [graphic](float a) {
-                  if (auto* g = graphic.get()) {
-                      Color c = g->color();
-                      c.a = a;
-                      g->SetColor(c);
-                  }
-              },
-              end, duration, graphic);
-}
-
-TweenHandle Tween::GraphicColor(Ref<Graphic> graphic, Color end, float duration) {
-    if (!graphic) return MakeStillborn("A colour tween was given no graphic.");
-    return To([graphic] { return graphic->color(); },
-              [graphic](Color c) {
-                  if (auto* g = graphic.get()) g->SetColor(c);
-              },
-              end, duration, graphic);
-}
-
-TweenHandle Tween::Fill(Ref<Image> image, float end, float duration) {
-    if (!image) return MakeStillborn("A fill tween was given no image.");
-    return To([image] { return image->fillAmount(); },
-              [image](float f) {
-                  if (auto* i = image.get()) i->SetFillAmount(f);
-              },
-              end, duration, image);
 }
 
 // ---- lookups over every running tween

@@ -14,9 +14,6 @@
 
 namespace engine {
 
-class CanvasGroup;
-class Graphic;
-class Image;
 class Transform;
 class Tween;
 class TweenRunner;
@@ -65,6 +62,9 @@ public:
     static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
                           float duration, Ref<Object> target = {});
 
+    // A tween that never runs, for a factory that was not given what it needs; logs the warning.
+    static TweenHandle MakeStillborn(const char* warning);
+
     // A transform's local pose; the transform is the target.
     static TweenHandle LocalScale(Ref<Transform> transform, float end, float duration);
     static TweenHandle LocalScale(Ref<Transform> transform, Vector3 end, float duration);
@@ -75,13 +75,6 @@ public:
     // Turns to the orientation given by Euler angles, the short way round (a spherical blend,
     // so a whole turn such as 0 to 360 does not spin; use To with a float for spins).
     static TweenHandle LocalEulerAngles(Ref<Transform> transform, Vector3 degrees, float duration);
-
-    // UI; the group, graphic or image is the target. A graphic's alpha is the alpha of its colour
-    // (labels included).
-    static TweenHandle Alpha(Ref<CanvasGroup> group, float end, float duration);
-    static TweenHandle Alpha(Ref<Graphic> graphic, float end, float duration);
-    static TweenHandle GraphicColor(Ref<Graphic> graphic, Color end, float duration);
-    static TweenHandle Fill(Ref<Image> image, float end, float duration);
 
     // Kills the running tweens (sequences and tweens inside sequences included) whose target is
     // `target` exactly: a tween on a transform is not found through its game object. Returns how
@@ -207,7 +200,6 @@ private:
     template <class V, class Lerp>
     static TweenHandle MakeValueTween(std::function<V()> getter, std::function<void(V)> setter, V end,
                                       float duration, Ref<Object> target, Lerp lerp);
-    static TweenHandle MakeStillborn(const char* warning);
     static void Start(const TweenHandle& tween, float duration);
     static int KillTarget(ObjectHandle target, bool complete);
     static bool IsTweeningTarget(ObjectHandle target);

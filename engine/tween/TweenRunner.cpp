@@ -8,42 +8,33 @@
 
 namespace engine {
 
-TweenRunner::State& TweenRunner::state() {
-    static State s;
-    return s;
+TweenRunner::State::State(Engine& engine) {
+    engine.AddHook(FramePhase::Tweens, [this] { TweenRunner::Update(*this); });
 }
 
-bool TweenRunner::Installed() {
-    State& s = state();
-    return Engine::Exists() && s.engine == &Engine::Current() && !s.hookToken.expired();
+TweenRunner::State::~State() {
+    TweenRunner::DropAll(*this);
 }
 
-void TweenRunner::EnsureInstalled() {
-    if (Installed()) return;
-    State& s = state();
-    // Whatever is left belongs to an engine that is gone.
-    std::vector<std::shared_ptr<Tween>> stale;
-    stale.swap(s.tweens);
-    for (auto& t : stale) {
+void TweenRunner::DropAll(State& s) {
+    std::vector<std::shared_ptr<Tween>> left;
+    left.swap(s.tweens);
+    for (auto& t : left) {
         t->Deactivate();
         t->Release();
     }
-    Engine& engine = Engine::Current();
-    auto token = std::make_shared<char>(0);
-    engine.AddHook(FramePhase::Tweens, [token] { TweenRunner::Update(); });
-    s.engine = &engine;
-    s.hookToken = token;
+}
+
+TweenRunner::State* TweenRunner::Find() {
+    return Engine::Exists() ? Engine::Current().FindModule<State>() : nullptr;
 }
 
 void TweenRunner::Add(std::shared_ptr<Tween> tween) {
-    EnsureInstalled();
     tween->bornFrame = Time::frameCount();
-    state().tweens.push_back(std::move(tween));
+    Engine::Current().Module<State>().tweens.push_back(std::move(tween));
 }
 
-void TweenRunner::Update() {
-    if (!Installed()) return;
-    State& s = state();
+void TweenRunner::Update(State& s) {
     const int frame = Time::frameCount();
     const double scaledStep = Time::deltaTime();
     const double unscaledStep = Time::unscaledDeltaTime();
@@ -53,11 +44,10 @@ void TweenRunner::Update() {
         if (!t->active || t->inSequence || t->paused || t->bornFrame >= frame) continue;
         t->Advance(t->unscaled ? unscaledStep : scaledStep);
     }
-    Compact();
+    Compact(s);
 }
 
-void TweenRunner::Compact() {
-    State& s = state();
+void TweenRunner::Compact(State& s) {
     std::vector<std::shared_ptr<Tween>> ended;
     std::erase_if(s.tweens, [&ended](const std::shared_ptr<Tween>& t) {
         if (t->inSequence) return true;
@@ -70,10 +60,11 @@ void TweenRunner::Compact() {
 }
 
 int TweenRunner::KillTarget(ObjectHandle target, bool complete) {
-    if (target == ObjectHandle{} || !Installed()) return 0;
+    State* s = Find();
+    if (target == ObjectHandle{} || !s) return 0;
     // Callbacks may add tweens, so walk a copy.
     std::vector<std::shared_ptr<Tween>> found;
-    for (const auto& top : state().tweens) {
+    for (const auto& top : s->tweens) {
         if (!top->active || top->inSequence) continue;
         top->Visit([&found, target](Tween& t) {
             if (t.active && t.TargetHandle() == target) found.push_back(t.shared_from_this());
@@ -89,8 +80,9 @@ int TweenRunner::KillTarget(ObjectHandle target, bool complete) {
 }
 
 int TweenRunner::KillAll(bool complete) {
-    if (!Installed()) return 0;
-    std::vector<std::shared_ptr<Tween>> all = state().tweens;
+    State* s = Find();
+    if (!s) return 0;
+    std::vector<std::shared_ptr<Tween>> all = s->tweens;
     int killed = 0;
     for (auto& t : all) {
         if (!t->active || t->inSequence) continue;
@@ -101,9 +93,10 @@ int TweenRunner::KillAll(bool complete) {
 }
 
 bool TweenRunner::IsTweening(ObjectHandle target) {
-    if (target == ObjectHandle{} || !Installed()) return false;
+    State* s = Find();
+    if (target == ObjectHandle{} || !s) return false;
     bool found = false;
-    for (const auto& top : state().tweens) {
+    for (const auto& top : s->tweens) {
         if (!top->active || top->inSequence) continue;
         top->Visit([&found, target](Tween& t) {
             if (t.active && t.TargetHandle() == target) found = true;
@@ -114,9 +107,10 @@ bool TweenRunner::IsTweening(ObjectHandle target) {
 }
 
 int TweenRunner::RunningCount() {
-    if (!Installed()) return 0;
+    State* s = Find();
+    if (!s) return 0;
     int n = 0;
-    for (const auto& t : state().tweens)
+    for (const auto& t : s->tweens)
         if (t->active && !t->inSequence) ++n;
     return n;
 }

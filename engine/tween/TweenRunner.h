@@ -3,18 +3,16 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
-class Engine;
 class Tween;
 
-// The tweens that run on their own, advanced once a frame in the engine's tween phase. It hooks
-// itself into the current engine the first time a tween is made there, and again whenever a new
-// engine has taken over (each test makes one): the hook holds a token whose expiry tells that the
-// engine it was installed on is gone, even if a new engine reuses the old one's address. Tweens
-// left over from a previous engine are dropped without callbacks.
+// The tweens that run on their own, advanced once a frame in the engine's tween phase. They belong
+// to the engine they were made in: its runner (an engine module) is made with the first tween, and
+// tweens still running when that engine goes are dropped with it, without callbacks.
 class TweenRunner {
 public:
     static void Add(std::shared_ptr<Tween> tween);
@@ -24,19 +22,19 @@ public:
     static int RunningCount();
 
 private:
-    struct State {
-        Engine* engine = nullptr;
-        std::weak_ptr<char> hookToken;
+    struct State final : EngineModule {
+        explicit State(Engine& engine);
+        ~State() override;
+
         std::vector<std::shared_ptr<Tween>> tweens;
     };
 
-    static State& state();
-    // Hooks into the current engine unless already hooked there, dropping what an earlier engine left.
-    static void EnsureInstalled();
-    // Whether the hook sits on the current engine.
-    static bool Installed();
-    static void Update();
-    static void Compact();
+    // The current engine's runner, null while no tween has been made there.
+    static State* Find();
+    static void Update(State& s);
+    static void Compact(State& s);
+    // Drops what is left when the engine goes.
+    static void DropAll(State& s);
 };
 
 }  // namespace engine

@@ -16,16 +16,6 @@ namespace engine {
 
 namespace {
 
-struct Installed {
-    std::weak_ptr<UISystem> system;  // expires with the engine's hooks
-    Engine* engine = nullptr;
-};
-
-Installed& Slot() {
-    static Installed installed;
-    return installed;
-}
-
 template <class T>
 void AddTo(std::vector<Ref<T>>& list, T* item) {
     Ref<T> ref(item);
@@ -103,21 +93,15 @@ void Collect(GameObject* object, Canvas* batch, CanvasGroup::Effect effect, std:
 }  // namespace
 
 UISystem& UISystem::Get() {
-    Engine* engine = &Engine::Current();
-    Installed& slot = Slot();
-    if (std::shared_ptr<UISystem> alive = slot.system.lock(); alive && slot.engine == engine) return *alive;
-    auto system = std::make_shared<UISystem>();
-    slot.system = system;
-    slot.engine = engine;
-    engine->AddHook(FramePhase::PointerEvents, [system] { system->Frame(); });
-    return *system;
+    return Engine::Current().Module<UISystem>();
 }
 
 UISystem* UISystem::Find() {
-    if (!Engine::Exists()) return nullptr;
-    Installed& slot = Slot();
-    std::shared_ptr<UISystem> alive = slot.system.lock();
-    return alive && slot.engine == &Engine::Current() ? alive.get() : nullptr;
+    return Engine::Exists() ? Engine::Current().FindModule<UISystem>() : nullptr;
+}
+
+UISystem::UISystem(Engine& engine) {
+    engine.AddHook(FramePhase::PointerEvents, [this] { Frame(); });
 }
 
 void UISystem::Add(Canvas* canvas) {

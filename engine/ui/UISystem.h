@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -30,14 +31,15 @@ struct UIDrawItem {
 // event system dispatches the pointers. All of it runs in the PointerEvents phase of a frame, before
 // any Update; the renderer calls PrepareFrame() again before it draws so that changes made during
 // the frame are laid out too.
-class UISystem {
+class UISystem final : public EngineModule {
 public:
     // The UI state of the current Engine; the first call for a new Engine installs its frame hook.
     static UISystem& Get();
-    // The same without creating it (nullptr when no UI has been used with this Engine yet).
+    // The same without creating it (nullptr when there is no engine, or no UI has been used with
+    // this Engine yet).
     static UISystem* Find();
 
-    UISystem() = default;
+    explicit UISystem(Engine& engine);
     UISystem(const UISystem&) = delete;
     UISystem& operator=(const UISystem&) = delete;
 

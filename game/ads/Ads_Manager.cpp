@@ -18,6 +18,7 @@
 #include "engine/services/ApplicationServices.h"
 #include "engine/services/AttributionService.h"
 #include "engine/ui/Screen.h"
+#include "game/PersistentSingleton.h"
 #include "game/ads/KVX_AdIDs.h"
 #include "game/ads/KVX_FirebaseHandler.h"
 
@@ -27,11 +28,6 @@ using engine::Log;
 using engine::SecondAdNetwork;
 
 namespace {
-
-engine::Ref<Ads_Manager>& InstanceRef() {
-    static engine::Ref<Ads_Manager> ref;
-    return ref;
-}
 
 // The action of the last rewarded ad whose show call was made.
 std::function<void()>& NotifyReward() {
@@ -54,11 +50,11 @@ void ResumeAfterAd() {
 }  // namespace
 
 Ads_Manager* Ads_Manager::instance() {
-    return InstanceRef().get();
+    return PersistentSingleton<Ads_Manager>::Instance();
 }
 
 void Ads_Manager::ResetForNewRun() {
-    InstanceRef() = nullptr;
+    if (Ads_Manager* live = instance()) PersistentSingleton<Ads_Manager>::Release(live);
     NotifyReward() = nullptr;
     iAdStatus = AdLoadingStatus::NotLoaded;
     firstOpen = true;
@@ -81,13 +77,10 @@ void Ads_Manager::DesignEvent(const std::string& name) const {
 void Ads_Manager::Awake() {
     engine::Time::SetTimeScale(1.0f);
     engine::ApplicationServices::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
-    if (InstanceRef() && InstanceRef().get() != this) {
+    if (!PersistentSingleton<Ads_Manager>::Claim(this)) {
         duplicate = true;
-        engine::Destroy(gameObject());
         return;
     }
-    InstanceRef() = this;
-    engine::DontDestroyOnLoad(transform()->root()->gameObject());
     if (engine::ApplicationServices::systemMemorySize() <= 1024)
         engine::ApplicationServices::SetQualityLevel(0);
     MapAdmobBannerSettings();
@@ -96,7 +89,7 @@ void Ads_Manager::Awake() {
 }
 
 void Ads_Manager::OnDestroy() {
-    if (InstanceRef().get() == this) InstanceRef() = nullptr;
+    PersistentSingleton<Ads_Manager>::Release(this);
 }
 
 void Ads_Manager::Start() {

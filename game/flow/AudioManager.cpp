@@ -7,26 +7,15 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Button.h"
-
-namespace {
-engine::Ref<AudioManager>& InstanceRef() {
-    static engine::Ref<AudioManager> instance;
-    return instance;
-}
-}  // namespace
+#include "game/PersistentSingleton.h"
 
 AudioManager* AudioManager::Instance() {
-    return InstanceRef().get();
+    return PersistentSingleton<AudioManager>::Instance();
 }
 
 void AudioManager::Awake() {
-    if (Instance() && Instance() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    InstanceRef() = this;
+    if (!PersistentSingleton<AudioManager>::Claim(this)) return;
     isInstance = true;
-    engine::DontDestroyOnLoad(transform()->root()->gameObject());
     musicSource = CreateSource("Music", true, musicVolume);
     effectsSource = CreateSource("Effects", false, 1.0f);
     footStepSource = CreateSource("Footsteps", true, footStepVolume);
@@ -41,7 +30,7 @@ void AudioManager::Awake() {
 void AudioManager::OnDestroy() {
     if (!isInstance) return;
     engine::SceneManager::sceneLoaded().Remove(sceneLoadedListener);
-    if (Instance() == this) InstanceRef() = nullptr;
+    PersistentSingleton<AudioManager>::Release(this);
 }
 
 engine::AudioSource* AudioManager::CreateSource(const char* name, bool looping, float volume) {

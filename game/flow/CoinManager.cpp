@@ -6,22 +6,16 @@
 #include "engine/core/Find.h"
 #include "engine/core/Lifetime.h"
 #include "engine/prefs/Prefs.h"
-
-namespace {
-engine::Ref<CoinManager>& InstanceRef() {
-    static engine::Ref<CoinManager> instance;
-    return instance;
-}
-}  // namespace
+#include "game/PersistentSingleton.h"
 
 CoinManager* CoinManager::Instance() {
-    return InstanceRef().get();
+    return PersistentSingleton<CoinManager>::Instance();
 }
 
 void CoinManager::EnsureInstance() {
     if (Instance()) return;
     if (auto* found = engine::FindObjectOfType<CoinManager>(true)) {
-        InstanceRef() = found;
+        PersistentSingleton<CoinManager>::Adopt(found);
         // A wallet adopted before its own creation step must still know the stored balance, so
         // that an early add never overwrites it with a sum counted from zero.
         found->LoadBalanceOnce();
@@ -31,18 +25,12 @@ void CoinManager::EnsureInstance() {
 }
 
 void CoinManager::Awake() {
-    CoinManager* current = Instance();
-    if (current && current != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    InstanceRef() = this;
-    engine::DontDestroyOnLoad(transform()->root()->gameObject());
+    if (!PersistentSingleton<CoinManager>::Claim(this)) return;
     LoadBalanceOnce();
 }
 
 void CoinManager::OnDestroy() {
-    if (Instance() == this) InstanceRef() = nullptr;
+    PersistentSingleton<CoinManager>::Release(this);
 }
 
 void CoinManager::LoadBalanceOnce() {

@@ -5,12 +5,14 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UITween.h"
 #include "game/frontend/PlayerProfile.h"
 
 using engine::CanvasGroup;
 using engine::Ease;
 using engine::Transform;
 using engine::Tween;
+using engine::UITween;
 using engine::Vector3;
 
 void ModeSelection::Awake() {
@@ -95,7 +97,7 @@ void ModeSelection::AppendEntrance(Transform* target, CanvasGroup* canvasGroup, 
     if (!target || !canvasGroup) return;
     entranceSequence->Append(Tween::LocalScale(target, 1.0f, duration)->SetEase(ease));
     entranceSequence->Join(Tween::LocalRotationZ(target, 0.0f, 0.85f * duration)->SetEase(Ease::OutCubic));
-    entranceSequence->Join(Tween::Alpha(engine::Ref<CanvasGroup>(canvasGroup), 1.0f, 0.72f * duration));
+    entranceSequence->Join(UITween::Alpha(engine::Ref<CanvasGroup>(canvasGroup), 1.0f, 0.72f * duration));
 }
 
 void ModeSelection::KillEntrance() {
@@ -128,6 +130,6 @@ void ModeSelection::PlayEntranceAnimation() {
         entranceSequence->Insert(entranceSequence->Duration() - 0.28f,
                                  Tween::LocalRotationZ(hunterRect, 0.0f, 0.38f)->SetEase(Ease::OutCubic));
         entranceSequence->Insert(entranceSequence->Duration() - 0.28f,
-                                 Tween::Alpha(hunterCanvas, 1.0f, 0.30f));
+                                 UITween::Alpha(hunterCanvas, 1.0f, 0.30f));
     }
 }

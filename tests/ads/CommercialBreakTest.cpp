@@ -10,6 +10,7 @@
 #include "game/ads/Ads_Manager.h"
 #include "game/ads/CommercialBreak.h"
 #include "game/ads/KVX_AdIDs.h"
+#include "game/flow/GameplayNames.h"
 #include "tests/flow/MatchTestSupport.h"
 #include "tests/support/TraceRecorder.h"
 
@@ -22,7 +23,7 @@ CommercialBreak* Break() {
 }
 
 std::string Label() {
-    return Shown(Obj("Ad Break Text"));
+    return Shown(Obj(GameplayNames::kAdBreakText));
 }
 
 // A match with a long hiding time and clock, so that a break of a test's interval comes within.
@@ -66,7 +67,7 @@ TEST(CommercialBreak, TheIntervalIsReadOnceAndCountsOnlyUnpausedTimeOutsideTheLo
         const float took = SecondsUntilBreak(world, k.interval + 5.0f);
         EXPECT_NEAR(took, static_cast<float>(k.interval), 0.05f);
         EXPECT_TRUE(c->IsGameplayPaused());
-        EXPECT_TRUE(Obj("Ad Break Panel")->activeInHierarchy());
+        EXPECT_TRUE(Obj(GameplayNames::kAdBreakPanel)->activeInHierarchy());
     }
 }
 
@@ -103,7 +104,7 @@ TEST(CommercialBreak, TheButtonClosesTheBreakOnceAndShowsAnInterstitialBehindThe
     KVX_AdIDs::idleAdTime = 10;
     auto* c = StartMatch(world);
     ASSERT_GT(SecondsUntilBreak(world, 20), 0);
-    auto* button = Comp<engine::Button>("Ad Break Button");
+    auto* button = Comp<engine::Button>(GameplayNames::kAdBreakButton);
     button->onClick.Invoke();
     EXPECT_FALSE(Break()->BreakVisible());
     EXPECT_FALSE(c->IsGameplayPaused()) << "the match runs again while the panel fills";
@@ -127,7 +128,7 @@ TEST(CommercialBreak, TheEndOfTheMatchHidesTheBreakAndKeepsTheCount) {
     c->FinishCaughtPlayerMatch();
     world.Step();
     EXPECT_FALSE(Break()->BreakVisible());
-    EXPECT_FALSE(Obj("Ad Break Panel")->activeSelf());
+    EXPECT_FALSE(Obj(GameplayNames::kAdBreakPanel)->activeSelf());
     EXPECT_FALSE(c->IsGameplayPaused());
     EXPECT_EQ(Break()->ElapsedGameplayTime(), counted);
     const std::string label = Label();
@@ -147,14 +148,14 @@ TEST(CommercialBreak, TheLabelChangesAtMostOnceARealSecondAndOnlyWhenItsNumberDo
     world.Advance(10);
     int writes = 0;
     for (const auto& e : trace.Events("text"))
-        writes += e["obj"] == "Ad Break Text";
+        writes += e["obj"] == GameplayNames::kAdBreakText;
     EXPECT_GE(writes, 9);
     EXPECT_LE(writes, 11);
     trace.Clear();
     c->SetMenuPaused(true);
     world.Advance(5);
     for (const auto& e : trace.Events("text"))
-        EXPECT_NE(e["obj"], "Ad Break Text") << "the count stands still, and so does its label";
+        EXPECT_NE(e["obj"], GameplayNames::kAdBreakText) << "the count stands still, and so does its label";
 }
 
 TEST(CommercialBreak, ALongIntervalShowsItsWholeSeconds) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "game/flow/GameplayNames.h"
 #include "tests/flow/MatchTestSupport.h"
 
 using namespace match_test;
@@ -51,25 +52,24 @@ TEST(GameplayBinding, SceneLookupsAreTrimmedCaseBlindAndTakeTheFirstInSceneOrder
     EXPECT_EQ(c->FindSceneObject("Nowhere"), nullptr);
 
     // Below a root: the root itself first, then depth first in child order.
-    EXPECT_EQ(GameplaySequenceController::FindDescendant(nested->transform(), " nested"),
-              nested->transform());
+    EXPECT_EQ(GameplaySceneBinding::FindDescendant(nested->transform(), " nested"), nested->transform());
     auto* root = GameObject::Create("Root");
     auto* left = GameObject::Create("Left", root->transform());
     auto* deep = GameObject::Create("Target", left->transform());
     GameObject::Create("target", root->transform());
-    EXPECT_EQ(GameplaySequenceController::FindDescendant(root->transform(), "TARGET "), deep->transform());
-    EXPECT_EQ(GameplaySequenceController::FindDescendant(nullptr, "Target"), nullptr);
-    EXPECT_EQ(GameplaySequenceController::FindDescendant(root->transform(), "Missing"), nullptr);
+    EXPECT_EQ(GameplaySceneBinding::FindDescendant(root->transform(), "TARGET "), deep->transform());
+    EXPECT_EQ(GameplaySceneBinding::FindDescendant(nullptr, "Target"), nullptr);
+    EXPECT_EQ(GameplaySceneBinding::FindDescendant(root->transform(), "Missing"), nullptr);
 }
 
 TEST(GameplayBinding, RequiredObjectsAreFoundWithBlanksAroundOrInAnotherCase) {
     GameHooks hooks;
     TestWorld world;
     MatchFixture fixture;
-    fixture.rename = {{"Header", " Header "},
-                      {"Lobby Characters", "lobby characters"},
-                      {"Timer Target Text", "TIMER TARGET TEXT"},
-                      {"Hunter AI", "Hunter AI  "}};
+    fixture.rename = {{GameplayNames::kHeader, " Header "},
+                      {GameplayNames::kLobbyCharacters, "lobby characters"},
+                      {GameplayNames::kTimerText, "TIMER TARGET TEXT"},
+                      {GameplayNames::kHunterAi, "Hunter AI  "}};
     auto c = world.Build(fixture);
     EXPECT_TRUE(c->enabled);
     EXPECT_TRUE(world.Log().Errors().empty());
@@ -83,26 +83,27 @@ TEST(GameplayBinding, TheMisspeltCursorAndSpectateNamesAreBoundBeforeTheCorrectO
         GameHooks hooks;
         TestWorld world;
         MatchFixture fixture;
-        fixture.rename = {{"Shoot Curser", ""}, {"Sepctate Button", ""}};
+        fixture.rename = {{GameplayNames::kShootCursor, ""}, {GameplayNames::kSpectateButton, ""}};
         // Kept off the canvas's direct children, where only the bound objects are switched.
         fixture.extra = [k](Transform* canvas) {
             auto* holder = GameObject::Create("Holder", canvas);
-            for (const char* n : {"Shoot Curser", "Sepctate Button"})
+            for (const char* n : {GameplayNames::kShootCursor, GameplayNames::kSpectateButton})
                 if (k.misspelt) GameObject::Create(n, holder->transform());
-            for (const char* n : {"Shoot Cursor", "Spectate Button"})
+            for (const char* n : {GameplayNames::kShootCursorAlt, GameplayNames::kSpectateButtonAlt})
                 if (k.correct) GameObject::Create(n, holder->transform());
         };
         world.Build(fixture);
         // The initial state hid the bound spectate button; the hider screens hide the bound cursor.
         ASSERT_TRUE(StepUntil(
             world, [] { return Controller()->CurrentState() == State::HiderHiding; }, 5));
-        const char* bound[2] = {k.misspelt ? "Shoot Curser" : "Shoot Cursor",
-                                k.misspelt ? "Sepctate Button" : "Spectate Button"};
+        const char* bound[2] = {
+            k.misspelt ? GameplayNames::kShootCursor : GameplayNames::kShootCursorAlt,
+            k.misspelt ? GameplayNames::kSpectateButton : GameplayNames::kSpectateButtonAlt};
         for (const char* n : bound)
             EXPECT_FALSE(Obj(n)->activeSelf()) << n << " should be bound";
         if (k.misspelt && k.correct) {
-            EXPECT_TRUE(Obj("Shoot Cursor")->activeSelf());
-            EXPECT_TRUE(Obj("Spectate Button")->activeSelf());
+            EXPECT_TRUE(Obj(GameplayNames::kShootCursorAlt)->activeSelf());
+            EXPECT_TRUE(Obj(GameplayNames::kSpectateButtonAlt)->activeSelf());
         }
     }
 }
@@ -113,12 +114,12 @@ TEST(GameplayBinding, AMissingRequiredObjectLogsOneErrorDisablesTheDriverAndLeav
         std::function<void(MatchFixture&)> change;
     };
     const std::vector<Case> cases = {
-        {"no main camera", [](MatchFixture& f) { f.rename["Main Camera"] = "Camera"; }},
-        {"no lobby countdown label", [](MatchFixture& f) { f.rename["Time Left"] = ""; }},
+        {"no main camera", [](MatchFixture& f) { f.rename[GameplayNames::kMainCamera] = "Camera"; }},
+        {"no lobby countdown label", [](MatchFixture& f) { f.rename[GameplayNames::kLobbyTimeLeft] = ""; }},
         {"no finger", [](MatchFixture& f) { f.rename["Finger"] = ""; }},
-        {"no header", [](MatchFixture& f) { f.rename["Header"] = "Headers"; }},
-        {"no winner card", [](MatchFixture& f) { f.rename["Avatartarget"] = ""; }},
-        {"no AI hunter", [](MatchFixture& f) { f.rename["Hunter AI"] = ""; }},
+        {"no header", [](MatchFixture& f) { f.rename[GameplayNames::kHeader] = "Headers"; }},
+        {"no winner card", [](MatchFixture& f) { f.rename[GameplayNames::kFinalAvatar] = ""; }},
+        {"no AI hunter", [](MatchFixture& f) { f.rename[GameplayNames::kHunterAi] = ""; }},
         {"no touch controls", [](MatchFixture& f) { f.rename[engine::VirtualInput::kPanelName] = ""; }},
         {"three decision figures", [](MatchFixture& f) { f.decision.pop_back(); }},
         {"five decision figures", [](MatchFixture& f) { f.decision.push_back("Decision Extra"); }},
@@ -136,7 +137,7 @@ TEST(GameplayBinding, AMissingRequiredObjectLogsOneErrorDisablesTheDriverAndLeav
         ASSERT_NE(c->FadeImage(), nullptr) << k.what;
         EXPECT_EQ(c->FadeImage()->color().a, 1.0f) << k.what << ": the overlay stays black";
         EXPECT_TRUE(c->FadeImage()->raycastTarget) << k.what;
-        EXPECT_EQ(c->FadeImage()->gameObject()->name(), "Gameplay Fade");
+        EXPECT_EQ(c->FadeImage()->gameObject()->name(), GameplayNames::kFade);
         EXPECT_EQ(HiderTarget::KnockedDown().Count(), 0u) << k.what << ": it never listens for knock-downs";
     }
 }
@@ -147,30 +148,31 @@ TEST(GameplayBinding, OptionalObjectsMayBeMissingWithoutAMessage) {
     MatchFixture fixture;
     fixture.withMessage = false;
     fixture.withEndGame = false;
-    fixture.rename = {{"Hint Button", ""}, {"Player Avatars", ""},  {"Indicator Limit", ""},
-                      {"Paint Stuff", ""}, {"Sepctate Button", ""}, {"Waiting-room", ""}};
+    fixture.rename = {{GameplayNames::kHintButton, ""},     {GameplayNames::kPlayerAvatars, ""},
+                      {GameplayNames::kIndicatorLimit, ""}, {GameplayNames::kPaintStuff, ""},
+                      {GameplayNames::kSpectateButton, ""}, {GameplayNames::kWaitingRoom, ""}};
     auto c = world.Build(fixture);
     EXPECT_TRUE(c->enabled);
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::Complete; }, 30));
     world.Advance(3.5f);
     EXPECT_TRUE(world.Log().Errors().empty());
-    EXPECT_EQ(Shown(Obj("Result Text")), "Hiders Won!");
+    EXPECT_EQ(Shown(Obj(GameplayNames::kResultText)), "Hiders Won!");
 }
 
 TEST(GameplayBinding, TheEndGameButtonsAreEveryButtonBelowThePanelAndThePanelStartsHidden) {
     GameHooks hooks;
     TestWorld world;
     auto c = world.Build(MatchFixture{});
-    EXPECT_FALSE(Obj("End Game")->activeSelf());
+    EXPECT_FALSE(Obj(GameplayNames::kEndGame)->activeSelf());
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::Match; }, 10));
-    Obj("Player Hider")->GetComponent<HiderTarget>()->Catch();
-    EXPECT_TRUE(Obj("End Game")->activeSelf());
+    Obj(GameplayNames::kPlayerHider)->GetComponent<HiderTarget>()->Catch();
+    EXPECT_TRUE(Obj(GameplayNames::kEndGame)->activeSelf());
     // The button in the hidden row ends the match as well.
     Comp<engine::Button>("End Button B")->onClick.Invoke();
     EXPECT_EQ(c->CurrentState(), State::Complete);
-    EXPECT_FALSE(Obj("End Game")->activeSelf());
+    EXPECT_FALSE(Obj(GameplayNames::kEndGame)->activeSelf());
 }
 
 TEST(GameplayRoster, ThePlayerLeadsTheLobbyAndAiActorsGetDistinctPoolNamesAndPictures) {
@@ -188,7 +190,7 @@ TEST(GameplayRoster, ThePlayerLeadsTheLobbyAndAiActorsGetDistinctPoolNamesAndPic
         EXPECT_EQ(lobby[3]->gameObject()->name(), "Lobby Stand");
         EXPECT_EQ(Label(lobby[0].get()), "Kim");
 
-        const auto& pool = GameplaySequenceController::AiNamePool;
+        const auto& pool = MatchRoster::AiNamePool;
         std::set<std::string> names;
         for (size_t i = 1; i < 4; ++i) {
             std::string n = Label(lobby[i].get());
@@ -207,9 +209,9 @@ TEST(GameplayRoster, ThePlayerLeadsTheLobbyAndAiActorsGetDistinctPoolNamesAndPic
 
         // Card 0 shows the stored avatar; the AI cards three different other pictures of the array.
         std::vector<std::shared_ptr<engine::Sprite>> shown;
-        auto* avatars = Obj("Player Avatars")->transform();
+        auto* avatars = Obj(GameplayNames::kPlayerAvatars)->transform();
         for (int i = 0; i < 4; ++i) {
-            auto* image = GameplaySequenceController::FindDescendant(avatars->GetChild(i), "Avatar")
+            auto* image = GameplaySceneBinding::FindDescendant(avatars->GetChild(i), "Avatar")
                               ->GetComponent<engine::Image>();
             shown.push_back(image->sprite);
         }
@@ -257,10 +259,10 @@ TEST(GameplayRoster, PicturesRepeatInTurnWhenTooFewAndTheAuthoredOnesStayWithout
         MatchFixture fixture;
         fixture.avatarCount = k.avatarCount;
         world.Build(fixture);
-        auto* avatars = Obj("Player Avatars")->transform();
+        auto* avatars = Obj(GameplayNames::kPlayerAvatars)->transform();
         std::vector<std::shared_ptr<engine::Sprite>> shown;
         for (int i = 0; i < 4; ++i)
-            shown.push_back(GameplaySequenceController::FindDescendant(avatars->GetChild(i), "Avatar")
+            shown.push_back(GameplaySceneBinding::FindDescendant(avatars->GetChild(i), "Avatar")
                                 ->GetComponent<engine::Image>()
                                 ->sprite);
         const auto& sprites = content::AvatarSprites();
@@ -311,7 +313,7 @@ TEST(GameplayRoster, TheLobbyPoseFreezesEachAiFigureAtFrameZeroOrSix) {
                 }
                 EXPECT_EQ(animator->speed, 0.0f);
                 auto info = animator->GetCurrentAnimatorStateInfo(0);
-                EXPECT_EQ(info.fullPathHash, GameplaySequenceController::LobbyPoseStateHash);
+                EXPECT_EQ(info.fullPathHash, MatchRoster::LobbyPoseStateHash);
                 seen.insert(std::round(info.normalizedTime * 1000.0f) / 1000.0f);
             }
         }

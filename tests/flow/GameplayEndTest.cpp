@@ -4,6 +4,7 @@
 
 #include "engine/core/Lifetime.h"
 #include "game/ai/HunterProjectile.h"
+#include "game/flow/GameplayNames.h"
 #include "game/frontend/ReviewManagerScript.h"
 #include "tests/flow/MatchTestSupport.h"
 #include "tests/support/TraceRecorder.h"
@@ -32,7 +33,7 @@ GameObject* Figure(const char* set, const char* name) {
 // The picture on the lobby card of a figure's AI slot ("Hands", "Sit", "Stand").
 std::shared_ptr<engine::Sprite> LobbyPicture(const std::string& slot) {
     auto* card = Obj("Card " + slot);
-    return GameplaySequenceController::FindDescendant(card->transform(), "Avatar")
+    return GameplaySceneBinding::FindDescendant(card->transform(), "Avatar")
         ->GetComponent<engine::Image>()
         ->sprite;
 }
@@ -69,9 +70,12 @@ TEST(GameplayKnockDown, SupportersCarryTheNamesOfTheirRosterSlots) {
         LoadGamePlay(world);
         for (const char* slot : {"Hands", "Sit", "Stand"}) {
             const std::string name =
-                Shown(Figure("Lobby Characters", (std::string("Robot ") + slot).c_str()));
-            EXPECT_EQ(Shown(Figure("Decision Characters", (std::string("Decision ") + slot).c_str())), name);
-            EXPECT_EQ(Shown(Figure("Hider Supporters", (std::string("Hider ") + slot).c_str())), name)
+                Shown(Figure(GameplayNames::kLobbyCharacters, (std::string("Robot ") + slot).c_str()));
+            EXPECT_EQ(
+                Shown(Figure(GameplayNames::kDecisionCharacters, (std::string("Decision ") + slot).c_str())),
+                name);
+            EXPECT_EQ(Shown(Figure(GameplayNames::kHiderSupporters, (std::string("Hider ") + slot).c_str())),
+                      name)
                 << slot;
         }
     }
@@ -88,8 +92,8 @@ TEST(GameplayKnockDown, ACaughtAiHiderIsAnnouncedAndItsHeaderCardTurnsRed) {
             const std::string name = Shown(supporter.get());
             supporter->GetComponent<HiderTarget>()->Catch();
             EXPECT_EQ(HiderTarget::RemainingActiveCount(), --inPlay);
-            EXPECT_TRUE(Obj("Message Text")->activeSelf());
-            EXPECT_EQ(Shown(Obj("Message Text")), name + " is Down");
+            EXPECT_TRUE(Obj(GameplayNames::kMessageText)->activeSelf());
+            EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), name + " is Down");
             // The supporter of the hunter's own slot has no hider card; every other one has its own.
             bool carded = false;
             for (const auto& card : cards) {
@@ -102,7 +106,7 @@ TEST(GameplayKnockDown, ACaughtAiHiderIsAnnouncedAndItsHeaderCardTurnsRed) {
             EXPECT_EQ(carded, supporter->name() != "Hider Hands") << supporter->name();
         }
         EXPECT_EQ(CardColor(cards[0].get()), Color::white()) << "the player's card stays";
-        EXPECT_FALSE(Obj("End Game")->activeSelf());
+        EXPECT_FALSE(Obj(GameplayNames::kEndGame)->activeSelf());
     }
 }
 
@@ -116,10 +120,10 @@ TEST(GameplayKnockDown, AnAiHiderKnownToNoCardReddensTheCardOfItsSlotAndNeverThe
         GameHooks hooks;
         TestWorld world;
         auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 60);
-        auto* hider = Figure("Hider Supporters", k.supporter);
+        auto* hider = Figure(GameplayNames::kHiderSupporters, k.supporter);
         hider->GetComponentInChildren<engine::RichText>(true)->SetText("Nobody");
         hider->GetComponent<HiderTarget>()->Catch();
-        EXPECT_EQ(Shown(Obj("Message Text")), "Nobody is Down");
+        EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), "Nobody is Down");
         const auto& cards = c->HiderCards();
         for (size_t i = 0; i < cards.size(); ++i)
             EXPECT_EQ(CardColor(cards[i].get()), i == k.card ? kRed : Color::white())
@@ -135,33 +139,33 @@ TEST(GameplayKnockDown, TheCaughtPlayerHiderGetsTheEndGamePanelWhoseButtonsEndTh
     auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 60);
     c->FinishCaughtPlayerMatch();
     EXPECT_EQ(c->CurrentState(), State::Match) << "nothing while the player hider is free";
-    EXPECT_TRUE(Obj("Emotes button")->activeSelf());
+    EXPECT_TRUE(Obj(GameplayNames::kEmotesButton)->activeSelf());
     trace.Clear();
 
-    Comp<HiderTarget>("Player Hider")->Catch();
-    EXPECT_EQ(Shown(Obj("Message Text")), "Sam is Down");
-    EXPECT_TRUE(Obj("End Game")->activeSelf());
+    Comp<HiderTarget>(GameplayNames::kPlayerHider)->Catch();
+    EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), "Sam is Down");
+    EXPECT_TRUE(Obj(GameplayNames::kEndGame)->activeSelf());
     EXPECT_EQ(Count(trace, "sound", "clip", "panelOpen"), 1);
     EXPECT_EQ(CardColor(c->HiderCards()[0].get()), kRed);
     EXPECT_EQ(CardColor(c->HiderCards()[1].get()), Color::white());
     world.Step();
-    EXPECT_FALSE(Obj("Emotes button")->activeSelf()) << "within one frame of the catch";
+    EXPECT_FALSE(Obj(GameplayNames::kEmotesButton)->activeSelf()) << "within one frame of the catch";
 
     Comp<engine::Button>("End Match Button")->onClick.Invoke();
     EXPECT_EQ(c->CurrentState(), State::Complete);
-    EXPECT_FALSE(Obj("End Game")->activeSelf());
+    EXPECT_FALSE(Obj(GameplayNames::kEndGame)->activeSelf());
     EXPECT_EQ(TimerText(), "DEFEAT");
-    EXPECT_EQ(Shown(Obj("Message Text")), "Game ended");
+    EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), "Game ended");
     EXPECT_FALSE(c->CanShowCommercialBreak());
     world.Advance(3 + 0.05f + 3 * kFrame);
-    EXPECT_EQ(Shown(Obj("Result Text")), "Hunters Won!");
+    EXPECT_EQ(Shown(Obj(GameplayNames::kResultText)), "Hunters Won!");
 }
 
 TEST(GameplayKnockDown, TheEndGamePanelIgnoresThePlayerHunter) {
     GameHooks hooks;
     TestWorld world;
     auto* c = StartMatch(world, PlayerProfile::GameMode::Hunter, 60);
-    Comp<HiderTarget>("Player Hider")->Catch();  // not in play on this side
+    Comp<HiderTarget>(GameplayNames::kPlayerHider)->Catch();  // not in play on this side
     c->FinishCaughtPlayerMatch();
     EXPECT_EQ(c->CurrentState(), State::Match);
 }
@@ -171,7 +175,7 @@ TEST(GameplayEnd, TheEndRunsOnceAndTheClockNoLongerWritesTheHeader) {
     TraceRecorder trace;
     TestWorld world;
     auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 10);
-    Comp<HiderTarget>("Player Hider")->Catch();
+    Comp<HiderTarget>(GameplayNames::kPlayerHider)->Catch();
     trace.Clear();
     auto* button = Comp<engine::Button>("End Match Button");
     button->onClick.Invoke();
@@ -181,15 +185,15 @@ TEST(GameplayEnd, TheEndRunsOnceAndTheClockNoLongerWritesTheHeader) {
     // The clock goes on to its own end, which finds the end already running.
     world.Advance(12);
     EXPECT_EQ(Count(trace, "text", "text", "Game ended"), 1);
-    EXPECT_EQ(Count(trace, "text", "obj", "Result Text"), 1);
-    EXPECT_EQ(Count(trace, "text", "obj", "Timer Target Text"), 1) << "only DEFEAT";
+    EXPECT_EQ(Count(trace, "text", "obj", GameplayNames::kResultText), 1);
+    EXPECT_EQ(Count(trace, "text", "obj", GameplayNames::kTimerText), 1) << "only DEFEAT";
     EXPECT_EQ(TimerText(), "DEFEAT");
-    EXPECT_EQ(Shown(Obj("Result Text")), "Hunters Won!");
-    EXPECT_EQ(Obj("Avatar Holder")->transform()->childCount(), 1);
-    EXPECT_EQ(Comp<ReviewManagerScript>("FinalScreen")->GamesFinishedThisRun(), 1);
+    EXPECT_EQ(Shown(Obj(GameplayNames::kResultText)), "Hunters Won!");
+    EXPECT_EQ(Obj(GameplayNames::kAvatarHolder)->transform()->childCount(), 1);
+    EXPECT_EQ(Comp<ReviewManagerScript>(GameplayNames::kFinalScreen)->GamesFinishedThisRun(), 1);
     std::vector<bool> finalScreen;
     for (const auto& e : trace.Events("active"))
-        if (e["obj"] == "FinalScreen") finalScreen.push_back(e["on"]);
+        if (e["obj"] == GameplayNames::kFinalScreen) finalScreen.push_back(e["on"]);
     EXPECT_EQ(finalScreen, std::vector<bool>{true});
 }
 
@@ -199,13 +203,13 @@ TEST(GameplayEnd, KnockDownsOnceTheEndHasStartedChangeNothing) {
     auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 10);
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::Complete; }, 11));
-    const std::string message = Shown(Obj("Message Text"));
+    const std::string message = Shown(Obj(GameplayNames::kMessageText));
     for (const auto& s : c->ActiveSupporters())
         s->GetComponent<HiderTarget>()->Catch();
-    Comp<HiderTarget>("Player Hider")->Catch();
-    EXPECT_EQ(Shown(Obj("Message Text")), message);
+    Comp<HiderTarget>(GameplayNames::kPlayerHider)->Catch();
+    EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), message);
     EXPECT_EQ(message, "Game ended");
-    EXPECT_FALSE(Obj("End Game")->activeSelf());
+    EXPECT_FALSE(Obj(GameplayNames::kEndGame)->activeSelf());
     for (const auto& card : c->HiderCards())
         EXPECT_EQ(CardColor(card.get()), Color::white());
 }
@@ -219,7 +223,7 @@ TEST(GameplayEnd, TheEndStopsTheHuntersClearsTheControlsAndRemovesShotsInFlight)
     engine::Ref<GameObject> parked = GameObject::Create("Parked Bullet");
     parked->AddComponent<HunterProjectile>();
     parked->SetActive(false);
-    ASSERT_TRUE(Obj("Hint Button")->activeSelf());
+    ASSERT_TRUE(Obj(GameplayNames::kHintButton)->activeSelf());
     for (const auto& s : c->ActiveSupporters())
         s->GetComponent<HiderTarget>()->Catch();
     world.Step();
@@ -228,9 +232,10 @@ TEST(GameplayEnd, TheEndStopsTheHuntersClearsTheControlsAndRemovesShotsInFlight)
     EXPECT_FALSE(flying);
     EXPECT_FALSE(parked);
     EXPECT_EQ(TimerText(), "VICTORY");
-    EXPECT_FALSE(Comp<PlayerHunterController>("Player Hunter")->IsCombatEnabled());
-    for (const char* hidden : {"Shoot Button", "Shoot Button Right", "Shoot Curser", "Hint Button",
-                               "Indicator Limit", engine::VirtualInput::kPanelName})
+    EXPECT_FALSE(Comp<PlayerHunterController>(GameplayNames::kPlayerHunter)->IsCombatEnabled());
+    for (const char* hidden :
+         {GameplayNames::kShootButton, GameplayNames::kShootButtonRight, GameplayNames::kShootCursor,
+          GameplayNames::kHintButton, GameplayNames::kIndicatorLimit, engine::VirtualInput::kPanelName})
         EXPECT_FALSE(Obj(hidden)->activeSelf()) << hidden;
 }
 
@@ -252,7 +257,7 @@ TEST(GameplayFinalScreen, ShowsTheWinningSideAndTheWinnersCards) {
         c.ActiveSupporters()[0]->GetComponent<HiderTarget>()->Catch();
     };
     auto endGame = [](GameplaySequenceController&) {
-        Comp<HiderTarget>("Player Hider")->Catch();
+        Comp<HiderTarget>(GameplayNames::kPlayerHider)->Catch();
         Comp<engine::Button>("End Match Button")->onClick.Invoke();
     };
     const std::vector<Case> cases = {
@@ -293,24 +298,26 @@ TEST(GameplayFinalScreen, ShowsTheWinningSideAndTheWinnersCards) {
             world, [&] { return c->CurrentState() == State::Complete; }, 11));
         EXPECT_EQ(TimerText(), k.header);
         ASSERT_TRUE(StepUntil(
-            world, [] { return Obj("FinalScreen")->activeSelf(); }, 3 + 0.05f + 3 * kFrame));
-        EXPECT_EQ(Shown(Obj("Result Text")), k.result);
+            world, [] { return Obj(GameplayNames::kFinalScreen)->activeSelf(); }, 3 + 0.05f + 3 * kFrame));
+        EXPECT_EQ(Shown(Obj(GameplayNames::kResultText)), k.result);
 
-        auto* holder = Obj("Avatar Holder")->transform();
+        auto* holder = Obj(GameplayNames::kAvatarHolder)->transform();
         ASSERT_EQ(holder->childCount(), static_cast<int>(k.winners.size()));
         for (int i = 0; i < holder->childCount(); ++i) {
             GameObject* card = holder->GetChild(i)->gameObject();
-            EXPECT_EQ(card->name(),
-                      i == 0 ? std::string("Avatartarget") : "Avatartarget " + std::to_string(i + 1));
+            EXPECT_EQ(card->name(), i == 0 ? std::string(GameplayNames::kFinalAvatar)
+                                           : "Avatartarget " + std::to_string(i + 1));
             EXPECT_TRUE(card->activeSelf());
             const std::string& w = k.winners[static_cast<size_t>(i)];
-            auto* name =
-                GameplaySequenceController::FindDescendant(card->transform(), "Avatar Name")->gameObject();
+            auto* name = GameplaySceneBinding::FindDescendant(card->transform(), GameplayNames::kAvatarName)
+                             ->gameObject();
             if (w == "Player") {
                 EXPECT_EQ(Shown(name), "Alex");
                 EXPECT_EQ(card->GetComponent<engine::Image>()->sprite, StoredAvatar());
             } else {
-                EXPECT_EQ(Shown(name), Shown(Figure("Decision Characters", ("Decision " + w).c_str()))) << w;
+                EXPECT_EQ(Shown(name),
+                          Shown(Figure(GameplayNames::kDecisionCharacters, ("Decision " + w).c_str())))
+                    << w;
                 EXPECT_EQ(card->GetComponent<engine::Image>()->sprite, LobbyPicture(w)) << w;
             }
         }
@@ -318,11 +325,12 @@ TEST(GameplayFinalScreen, ShowsTheWinningSideAndTheWinnersCards) {
         auto* canvas = Obj("Match Canvas")->transform();
         for (int i = 0; i < canvas->childCount(); ++i) {
             GameObject* child = canvas->GetChild(i)->gameObject();
-            if (child->name() == "Gameplay Fade" || child->name() == "Message Text") continue;
-            EXPECT_EQ(child->activeSelf(), child->name() == "FinalScreen") << child->name();
+            if (child->name() == GameplayNames::kFade || child->name() == GameplayNames::kMessageText)
+                continue;
+            EXPECT_EQ(child->activeSelf(), child->name() == GameplayNames::kFinalScreen) << child->name();
         }
-        EXPECT_FALSE(Obj("Message Text")->activeSelf());
-        EXPECT_EQ(Comp<ReviewManagerScript>("FinalScreen")->GamesFinishedThisRun(), 1);
+        EXPECT_FALSE(Obj(GameplayNames::kMessageText)->activeSelf());
+        EXPECT_EQ(Comp<ReviewManagerScript>(GameplayNames::kFinalScreen)->GamesFinishedThisRun(), 1);
         EXPECT_GE(Count(trace, "sound", "clip", "panelOpen"), 1);
         EXPECT_EQ(c->FadeImage()->color().a, 1.0f);
         world.Advance(0.25f + 0.05f + 3 * kFrame);
@@ -338,23 +346,24 @@ TEST(GameplayFinalScreen, APlayersNameWithMarkupShowsAsWrittenEverywhere) {
         TestWorld world;
         PlayerProfile::SetPlayerName(name);
         auto* c = StartMatch(world, side, 10);
-        EXPECT_EQ(Shown(Figure("Lobby Characters", "Player")), name);
-        EXPECT_EQ(Shown(Figure("Decision Characters", "Player")), name);
+        EXPECT_EQ(Shown(Figure(GameplayNames::kLobbyCharacters, "Player")), name);
+        EXPECT_EQ(Shown(Figure(GameplayNames::kDecisionCharacters, "Player")), name);
         if (side == PlayerProfile::GameMode::Hunter) {
             EXPECT_EQ(Comp<engine::Text>("Hunter Name")->text(), name);
             for (const auto& s : c->ActiveSupporters())
                 s->GetComponent<HiderTarget>()->Catch();
         } else {
             EXPECT_EQ(CardText(c->HiderCards()[0].get()), name);
-            Comp<HiderTarget>("Player Hider")->Catch();
-            EXPECT_EQ(Shown(Obj("Message Text")), name + " is Down");
+            Comp<HiderTarget>(GameplayNames::kPlayerHider)->Catch();
+            EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), name + " is Down");
             EXPECT_EQ(CardColor(c->HiderCards()[0].get()), kRed);
         }
         // The player wins either way: the hunters by catching all, the hiders by the clock.
         ASSERT_TRUE(StepUntil(
-            world, [] { return Obj("FinalScreen")->activeSelf(); }, 15));
-        auto* card = Obj("Avatar Holder")->transform()->GetChild(0);
-        EXPECT_EQ(Shown(GameplaySequenceController::FindDescendant(card, "Avatar Name")->gameObject()), name);
+            world, [] { return Obj(GameplayNames::kFinalScreen)->activeSelf(); }, 15));
+        auto* card = Obj(GameplayNames::kAvatarHolder)->transform()->GetChild(0);
+        EXPECT_EQ(Shown(GameplaySceneBinding::FindDescendant(card, GameplayNames::kAvatarName)->gameObject()),
+                  name);
         EXPECT_EQ(TimerText(), "VICTORY");
     }
 }

@@ -2,6 +2,7 @@
 // them, and the pause holding over what the timeline and the end of the match switch.
 #include <gtest/gtest.h>
 
+#include "game/flow/GameplayNames.h"
 #include "tests/flow/MatchTestSupport.h"
 #include "tests/support/TraceRecorder.h"
 
@@ -13,11 +14,11 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct Characters {
-    HunterBrain* brain = Comp<HunterBrain>("Hunter AI");
-    PlayerHunterController* hunter = Comp<PlayerHunterController>("Player Hunter");
-    ThirdPersonController* locomotion = Comp<ThirdPersonController>("Player Hider");
-    WallClimbController* climbing = Comp<WallClimbController>("Player Hider");
-    HiderTarget* hider = Comp<HiderTarget>("Player Hider");
+    HunterBrain* brain = Comp<HunterBrain>(GameplayNames::kHunterAi);
+    PlayerHunterController* hunter = Comp<PlayerHunterController>(GameplayNames::kPlayerHunter);
+    ThirdPersonController* locomotion = Comp<ThirdPersonController>(GameplayNames::kPlayerHider);
+    WallClimbController* climbing = Comp<WallClimbController>(GameplayNames::kPlayerHider);
+    HiderTarget* hider = Comp<HiderTarget>(GameplayNames::kPlayerHider);
 };
 
 // A longer clock than QuickMatch's, so that the match is still on while the test pauses it.
@@ -98,7 +99,7 @@ TEST(GameplayPause, CountdownsStandStillWhileTheFadesMessagesAndTheEndsWaitRunOn
     EXPECT_EQ(c->FadeImage()->color().a, 0.0f);
     EXPECT_FALSE(c->FadeImage()->raycastTarget);
     world.Advance(5);
-    EXPECT_EQ(Comp<engine::Text>("Time Left")->text(), "Starting in 12s");
+    EXPECT_EQ(Comp<engine::Text>(GameplayNames::kLobbyTimeLeft)->text(), "Starting in 12s");
     int shown = 0;
     for (const auto& a : c->LobbyActors())
         shown += a->gameObject()->activeSelf();
@@ -108,7 +109,8 @@ TEST(GameplayPause, CountdownsStandStillWhileTheFadesMessagesAndTheEndsWaitRunOn
     c->SetMenuPaused(false);
     const double resumed = engine::Time::timeAsDouble();
     ASSERT_TRUE(StepUntil(
-        world, [&] { return Comp<engine::Text>("Time Left")->text() == "Starting in 9s"; }, 4));
+        world, [&] { return Comp<engine::Text>(GameplayNames::kLobbyTimeLeft)->text() == "Starting in 9s"; },
+        4));
     EXPECT_NEAR(engine::Time::timeAsDouble() - resumed, 3.0, 3 * kFrame);
     shown = 0;
     for (const auto& a : c->LobbyActors())
@@ -119,14 +121,14 @@ TEST(GameplayPause, CountdownsStandStillWhileTheFadesMessagesAndTheEndsWaitRunOn
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::HiderHiding; }, 12));
     ASSERT_TRUE(StepUntil(
-        world, [] { return Obj("Message Text")->activeSelf(); }, 2));
+        world, [] { return Obj(GameplayNames::kMessageText)->activeSelf(); }, 2));
     c->SetCommercialPaused(true);
     const std::string hideClock = TimerText();
     const float popIn = 0.035f * 27 + 0.32f;  // "Hunter is coming in 60! Hide" has 28 characters
     world.Advance(popIn + 5 - 4 * kFrame);
-    EXPECT_TRUE(Obj("Message Text")->activeSelf());
+    EXPECT_TRUE(Obj(GameplayNames::kMessageText)->activeSelf());
     world.Advance(0.25f + 8 * kFrame);
-    EXPECT_FALSE(Obj("Message Text")->activeSelf());
+    EXPECT_FALSE(Obj(GameplayNames::kMessageText)->activeSelf());
     EXPECT_EQ(TimerText(), hideClock);
     EXPECT_TRUE(c->CanShowCommercialBreak());
 
@@ -134,13 +136,13 @@ TEST(GameplayPause, CountdownsStandStillWhileTheFadesMessagesAndTheEndsWaitRunOn
     c->SetCommercialPaused(false);
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::Match; }, 62));
-    Comp<HiderTarget>("Player Hider")->Catch();
+    Comp<HiderTarget>(GameplayNames::kPlayerHider)->Catch();
     c->SetMenuPaused(true);
     Comp<engine::Button>("End Match Button")->onClick.Invoke();
     EXPECT_EQ(c->CurrentState(), State::Complete);
     EXPECT_FALSE(c->CanShowCommercialBreak());
     world.Advance(3 + 0.45f + 3 * kFrame);
-    EXPECT_TRUE(Obj("FinalScreen")->activeSelf());
+    EXPECT_TRUE(Obj(GameplayNames::kFinalScreen)->activeSelf());
 }
 
 TEST(GameplayPause, APauseSetWhileTheAiHunterIsHiddenDoesNotReachIt) {
@@ -154,7 +156,7 @@ TEST(GameplayPause, APauseSetWhileTheAiHunterIsHiddenDoesNotReachIt) {
         world, [&] { return c->CurrentState() == State::HiderHiding; }, 5));
     Characters ch;
     c->SetMenuPaused(true);
-    EXPECT_FALSE(Obj("Hunter AI")->activeSelf());
+    EXPECT_FALSE(Obj(GameplayNames::kHunterAi)->activeSelf());
     EXPECT_FALSE(ch.brain->IsPaused());
     EXPECT_FALSE(ch.locomotion->enabled);
     c->SetMenuPaused(false);
@@ -172,7 +174,8 @@ TEST(GameplayPause, APauseInForceHoldsOverWhatTheTimelineSwitchesOn) {
         std::function<void(Characters&, bool paused)> check;
     };
     auto lobbyFadingOut = [](GameplaySequenceController& c) {
-        return Comp<engine::Text>("Time Left")->text() == "Starting in 0s" && c.FadeImage()->color().a > 0.1f;
+        return Comp<engine::Text>(GameplayNames::kLobbyTimeLeft)->text() == "Starting in 0s" &&
+               c.FadeImage()->color().a > 0.1f;
     };
     const std::vector<Case> cases = {
         {"AI hunter released", PlayerProfile::GameMode::Hider,
@@ -181,7 +184,7 @@ TEST(GameplayPause, APauseInForceHoldsOverWhatTheTimelineSwitchesOn) {
          },
          [](GameplaySequenceController& c) { return c.CurrentState() == State::Match; },
          [](Characters& ch, bool paused) {
-             EXPECT_TRUE(Obj("Hunter AI")->activeSelf());
+             EXPECT_TRUE(Obj(GameplayNames::kHunterAi)->activeSelf());
              EXPECT_TRUE(ch.brain->startHunting);
              EXPECT_EQ(ch.brain->IsPaused(), paused);
              EXPECT_EQ(ch.locomotion->enabled, !paused);
@@ -191,7 +194,7 @@ TEST(GameplayPause, APauseInForceHoldsOverWhatTheTimelineSwitchesOn) {
              return c.CurrentState() == State::HiderHiding && c.FadeImage()->color().a == 0;
          },
          [](Characters& ch, bool paused) {
-             EXPECT_TRUE(Obj("Player Hider")->activeSelf());
+             EXPECT_TRUE(Obj(GameplayNames::kPlayerHider)->activeSelf());
              EXPECT_EQ(ch.locomotion->enabled, !paused);
              EXPECT_EQ(ch.climbing->enabled, !paused);
          }},
@@ -209,7 +212,7 @@ TEST(GameplayPause, APauseInForceHoldsOverWhatTheTimelineSwitchesOn) {
          },
          [](GameplaySequenceController& c) { return c.CurrentState() == State::Match; },
          [](Characters& ch, bool paused) {
-             EXPECT_TRUE(Obj("Hint Button")->activeSelf());
+             EXPECT_TRUE(Obj(GameplayNames::kHintButton)->activeSelf());
              EXPECT_EQ(ch.hunter->IsCombatEnabled(), !paused);
          }},
     };
@@ -271,7 +274,7 @@ TEST(GameplayPause, APauseOrResumeAfterTheEndStartedBringsNothingBack) {
         EXPECT_FALSE(c->IsGameplayPaused());
         EXPECT_FALSE(ch.hunter->IsCombatEnabled());
         EXPECT_FALSE(ch.brain->startHunting);
-        if (Obj("Hunter AI")->activeInHierarchy()) {
+        if (Obj(GameplayNames::kHunterAi)->activeInHierarchy()) {
             EXPECT_TRUE(ch.brain->IsPaused());
         }
         if (k.side == PlayerProfile::GameMode::Hider) {

@@ -8,8 +8,10 @@
 #include "engine/core/Lifetime.h"
 #include "engine/services/LocalAdScreen.h"
 #include "engine/services/LocalServiceScript.h"
+#include "engine/tween/Easing.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ads/Ads_Manager.h"
+#include "game/flow/GameplayNames.h"
 #include "tests/flow/MatchTestSupport.h"
 
 using namespace match_test;
@@ -59,25 +61,11 @@ float Angle(engine::Transform* t) {
 
 }  // namespace
 
-TEST(GameplayMessage, OutBackStartsAtZeroOvershootsAndSettlesAtOne) {
-    struct Case {
-        float value, expected;
-    };
-    for (auto k :
-         {Case{0, 0}, Case{1, 1}, Case{0.5f, 1.0876975f}, Case{0.25f, 0.8174097f}, Case{0.58f, 1.1000041f}}) {
-        EXPECT_NEAR(GameplaySequenceController::OutBack(k.value), k.expected, 1e-4f) << k.value;
-    }
-    float peak = 0;
-    for (int i = 0; i <= 100; ++i)
-        peak = std::max(peak, GameplaySequenceController::OutBack(static_cast<float>(i) / 100.0f));
-    EXPECT_NEAR(peak, 1.1f, 0.01f);
-}
-
 TEST(GameplayMessage, LettersPopInOneAfterAnotherHoldFiveSecondsAndFadeOut) {
     GameHooks hooks;
     TestWorld world;
     auto c = QuietMatch(world);
-    auto* label = Comp<engine::RichText>("Message Text");
+    auto* label = Comp<engine::RichText>(GameplayNames::kMessageText);
     ASSERT_FALSE(label->gameObject()->activeSelf()) << "hidden when bound";
     c->ShowGameplayMessage("ABCDEFGHIJ");
     EXPECT_TRUE(label->gameObject()->activeSelf());
@@ -89,7 +77,8 @@ TEST(GameplayMessage, LettersPopInOneAfterAnotherHoldFiveSecondsAndFadeOut) {
 
     // 0.2 s in: the first letter overshoots, the last has not begun (it starts at 0.315 s).
     world.Advance(0.2f - kFrame);
-    EXPECT_NEAR(CharacterScale(label, 0), GameplaySequenceController::OutBack(0.2f / 0.32f), 1e-3f);
+    EXPECT_NEAR(CharacterScale(label, 0), engine::Easing::Evaluate(engine::Ease::OutBack, 0.2f / 0.32f),
+                1e-3f);
     EXPECT_GT(CharacterScale(label, 0), 1.05f);
     EXPECT_EQ(CharacterScale(label, 9), 0.0f);
     EXPECT_GT(CharacterScale(label, 1), CharacterScale(label, 5));
@@ -115,7 +104,7 @@ TEST(GameplayMessage, AOneLetterMessageSettlesWithinAThirdOfASecond) {
     GameHooks hooks;
     TestWorld world;
     auto c = QuietMatch(world);
-    auto* label = Comp<engine::RichText>("Message Text");
+    auto* label = Comp<engine::RichText>(GameplayNames::kMessageText);
     c->ShowGameplayMessage("!");
     world.Advance(0.32f - 2 * kFrame);
     EXPECT_GT(std::fabs(CharacterScale(label, 0) - 1.0f), 1e-4f);
@@ -127,7 +116,7 @@ TEST(GameplayMessage, ANewMessageReplacesTheRunningOneAndABlankOneChangesNothing
     GameHooks hooks;
     TestWorld world;
     auto c = QuietMatch(world);
-    auto* label = Comp<engine::RichText>("Message Text");
+    auto* label = Comp<engine::RichText>(GameplayNames::kMessageText);
     c->ShowGameplayMessage("First");
     world.Advance(1);
     for (const char* blank : {"", "   ", "\t\n"}) {
@@ -152,7 +141,7 @@ TEST(GameplayMessage, MessagesRunOnScaledTimeAndDisablingTheDriverHidesThem) {
     GameHooks hooks;
     TestWorld world;
     auto c = QuietMatch(world);
-    auto* label = Comp<engine::RichText>("Message Text");
+    auto* label = Comp<engine::RichText>(GameplayNames::kMessageText);
     engine::Time::SetTimeScale(0.5f);
     c->ShowGameplayMessage("Slow");
     world.Advance(2 * (0.035f * 3 + 0.32f + 5) - 0.2f);
@@ -226,8 +215,8 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
     });
     auto* ads = Ads_Manager::instance();
     ASSERT_NE(ads, nullptr) << "the scene brings its ad manager";
-    auto* arrow = engine::RectTransform::Of(Obj("HiderIndicator")->transform());
-    auto* hint = Comp<engine::Button>("Hint Button");
+    auto* arrow = engine::RectTransform::Of(Obj(GameplayNames::kHiderIndicator)->transform());
+    auto* hint = Comp<engine::Button>(GameplayNames::kHintButton);
     auto& screen = engine::LocalAdScreen::Current();
 
     // A reward that lands in the waiting room is spent for nothing.
@@ -259,7 +248,7 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
         Vector2 position;  // anchored, in the 1100 x 560 "Indicator Limit" with a 64 x 48 arrow
         float angle;
     };
-    auto* camera = Obj("Main Camera")->transform();
+    auto* camera = Obj(GameplayNames::kMainCamera)->transform();
     for (const auto& p : {Pose{"straight ahead", {-16.5f, 1, -20}, {1, 0}, 0},
                           Pose{"far to the right", {-66.5f, 1, -20}, {518, 0}, 0},
                           Pose{"far above", {-16.5f, -99, -20}, {0, 256}, 90},
@@ -326,8 +315,8 @@ TEST(GameplayHint, WithoutAnAdManagerOrAfterTheMatchIsGoneTheHintDoesNothing) {
     ASSERT_EQ(Ads_Manager::instance(), nullptr);
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::Match; }, 6));
-    auto* arrow = Obj("HiderIndicator");
-    Comp<engine::Button>("Hint Button")->onClick.Invoke();
+    auto* arrow = Obj(GameplayNames::kHiderIndicator);
+    Comp<engine::Button>(GameplayNames::kHintButton)->onClick.Invoke();
     world.Advance(2);
     EXPECT_FALSE(arrow->activeSelf());
 
@@ -337,7 +326,7 @@ TEST(GameplayHint, WithoutAnAdManagerOrAfterTheMatchIsGoneTheHintDoesNothing) {
     ASSERT_NE(ads, nullptr);
     ASSERT_TRUE(StepUntil(
         world, [&] { return ads->IsRewardedAdReady(); }, 6));
-    Comp<engine::Button>("Hint Button")->onClick.Invoke();
+    Comp<engine::Button>(GameplayNames::kHintButton)->onClick.Invoke();
     world.LoadScene("Empty", [](engine::Scene&) {});
     EXPECT_EQ(Controller(), nullptr);
     world.Advance(1.5f);

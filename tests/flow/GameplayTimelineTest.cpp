@@ -8,7 +8,9 @@
 #include <map>
 #include <set>
 
+#include "game/ads/KVX_AdIDs.h"
 #include "game/ai/HiderWhistleEmitter.h"
+#include "game/flow/GameplayNames.h"
 #include "tests/flow/MatchTestSupport.h"
 #include "tests/support/TraceRecorder.h"
 
@@ -17,6 +19,9 @@ using engine::GameObject;
 using engine::Transform;
 
 namespace {
+
+// The whole-match timings here are the match's own: the ad break is pushed beyond the match.
+constexpr int64_t kNoAdBreak = 100000;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -60,7 +65,7 @@ double TimeOf(const std::vector<TimedText>& timed, const std::string& text) {
 std::vector<std::string> MatchClockTexts(int seconds) {
     std::vector<std::string> out;
     for (int s = seconds; s >= 1; --s)
-        out.push_back(GameplaySequenceController::FormatClock(static_cast<float>(s)));
+        out.push_back(MatchTimeline::FormatClock(static_cast<float>(s)));
     return out;
 }
 
@@ -95,8 +100,8 @@ TEST(GameplayClock, BothFormatsRoundUpAndNeverGoBelowZero) {
           Case{59.01f, "01:00", "1:00"}, Case{59, "00:59", "0:59"}, Case{9.5f, "00:10", "0:10"},
           Case{0.2f, "00:01", "0:01"}, Case{0, "00:00", "0:00"}, Case{-3.5f, "00:00", "0:00"},
           Case{600, "10:00", "10:00"}, Case{3599.2f, "60:00", "60:00"}, Case{61.5f, "01:02", "1:02"}}) {
-        EXPECT_EQ(GameplaySequenceController::FormatClock(k.seconds), k.clock) << k.seconds;
-        EXPECT_EQ(GameplaySequenceController::FormatHideClock(k.seconds), k.hide) << k.seconds;
+        EXPECT_EQ(MatchTimeline::FormatClock(k.seconds), k.clock) << k.seconds;
+        EXPECT_EQ(MatchTimeline::FormatHideClock(k.seconds), k.hide) << k.seconds;
     }
 }
 
@@ -108,7 +113,7 @@ TEST(GameplayLobby, RevealsTheFourActorsAtZeroThreeSixAndNineSecondsUnderTheCoun
     ASSERT_TRUE(c->enabled);
     const auto& order = c->LobbyRevealOrder();
     ASSERT_EQ(order.size(), 4u);
-    auto* timeLeft = Comp<engine::Text>("Time Left");
+    auto* timeLeft = Comp<engine::Text>(GameplayNames::kLobbyTimeLeft);
 
     // The lobby clock starts once the first fade has uncovered the scene.
     EXPECT_TRUE(order[0]->gameObject()->activeSelf()) << "the first actor stands from the start";
@@ -146,6 +151,7 @@ TEST(GameplayTimeline, TheHiderSideHidesForAMinuteThenTheHunterComesAndTheClockR
     GameHooks hooks;
     TraceRecorder trace;
     TestWorld world;
+    KVX_AdIDs::idleAdTime = kNoAdBreak;
     auto* c = LoadGamePlay(world);
     trace.Clear();  // the texts as authored
     PhaseLog log = PlayToTheEnd(world, c, 200);
@@ -158,7 +164,7 @@ TEST(GameplayTimeline, TheHiderSideHidesForAMinuteThenTheHunterComesAndTheClockR
     EXPECT_EQ(log.breakAllowed[State::Complete], std::set<bool>{false});
     EXPECT_FALSE(c->LocalPlayerIsHunter());
 
-    auto messages = TextsOf(trace, "Message Text");
+    auto messages = TextsOf(trace, GameplayNames::kMessageText);
     EXPECT_EQ(Texts(messages),
               (std::vector<std::string>{"Hunter is coming in 60! Hide", "Hunter is Here !", "Game ended"}));
     std::vector<std::string> header;
@@ -168,9 +174,9 @@ TEST(GameplayTimeline, TheHiderSideHidesForAMinuteThenTheHunterComesAndTheClockR
     for (const auto& t : MatchClockTexts(120))
         header.push_back(t);
     header.push_back("VICTORY");
-    auto timer = TextsOf(trace, "Timer Target Text");
+    auto timer = TextsOf(trace, GameplayNames::kTimerText);
     EXPECT_EQ(Texts(timer), header);
-    EXPECT_EQ(Texts(TextsOf(trace, "Result Text")), std::vector<std::string>{"Hiders Won!"});
+    EXPECT_EQ(Texts(TextsOf(trace, GameplayNames::kResultText)), std::vector<std::string>{"Hiders Won!"});
 
     // Fades of 0.45 s of real time frame every change of set-up.
     const double hiding = TimeOf(messages, "Hunter is coming in 60! Hide");
@@ -179,28 +185,31 @@ TEST(GameplayTimeline, TheHiderSideHidesForAMinuteThenTheHunterComesAndTheClockR
     EXPECT_NEAR(hiding, 0.45 + 12 + 0.45 + 0.45, 6 * kFrame);
     EXPECT_NEAR(here - hiding, 60 + 0.9, 4 * kFrame);
     EXPECT_NEAR(ended - here, 120, 2 * kFrame);
-    EXPECT_NEAR(TimeOf(TextsOf(trace, "Result Text"), "Hiders Won!") - ended, 3 + 0.45, 3 * kFrame);
+    EXPECT_NEAR(TimeOf(TextsOf(trace, GameplayNames::kResultText), "Hiders Won!") - ended, 3 + 0.45,
+                3 * kFrame);
     EXPECT_NEAR(TimeOf(timer, "Hide (0:00)"), here - 0.9, 3 * kFrame);
 
     // The AI hunter stays away until the hiding time is over, and is released behind black.
-    auto hunterOn = Switched(trace, "Hunter AI", true);
+    auto hunterOn = Switched(trace, GameplayNames::kHunterAi, true);
     ASSERT_EQ(hunterOn.size(), 1u);
     EXPECT_NEAR(hunterOn[0], here - 0.45, 3 * kFrame);
-    EXPECT_FALSE(Comp<HunterBrain>("Hunter AI")->startHunting) << "cleared by the end of the match";
-    auto hiderOn = Switched(trace, "Player Hider", true);
+    EXPECT_FALSE(Comp<HunterBrain>(GameplayNames::kHunterAi)->startHunting)
+        << "cleared by the end of the match";
+    auto hiderOn = Switched(trace, GameplayNames::kPlayerHider, true);
     ASSERT_EQ(hiderOn.size(), 1u);
     EXPECT_NEAR(hiderOn[0], hiding - 0.45, 3 * kFrame);
-    EXPECT_TRUE(Switched(trace, "Player Hunter", true).empty());
+    EXPECT_TRUE(Switched(trace, GameplayNames::kPlayerHunter, true).empty());
     int sting = 0;
     for (const auto& e : trace.Events("sound"))
         sting += e["clip"] == "huntersComing";
     EXPECT_EQ(sting, 1);
 
-    auto* camera = Comp<ThirdPersonCamera>("Main Camera");
+    auto* camera = Comp<ThirdPersonCamera>(GameplayNames::kMainCamera);
     EXPECT_TRUE(camera->enabled);
     EXPECT_EQ(camera->CurrentMode(), ThirdPersonCamera::Mode::ThirdPerson);
-    EXPECT_EQ(camera->Target(), Obj("Player Hider")->GetComponent<CameraRefrences>()->cameraTarget.get());
-    EXPECT_TRUE(Obj("FinalScreen")->activeSelf());
+    EXPECT_EQ(camera->Target(),
+              Obj(GameplayNames::kPlayerHider)->GetComponent<CameraRefrences>()->cameraTarget.get());
+    EXPECT_TRUE(Obj(GameplayNames::kFinalScreen)->activeSelf());
     EXPECT_EQ(c->FadeImage()->color().a, 0.0f);
     EXPECT_TRUE(world.Log().Errors().empty());
 }
@@ -210,20 +219,22 @@ TEST(GameplayTimeline, TheHunterSideWaitsTenSecondsThenHuntsThreeHidersUntilTheC
     TraceRecorder trace;
     TestWorld world;
     PlayerProfile::SetSelectedMode(PlayerProfile::GameMode::Hunter);
+    KVX_AdIDs::idleAdTime = kNoAdBreak;
     auto* c = LoadGamePlay(world);
     trace.Clear();  // the texts as authored
-    auto* hunter = Comp<PlayerHunterController>("Player Hunter");
+    auto* hunter = Comp<PlayerHunterController>(GameplayNames::kPlayerHunter);
 
     // In the waiting room, before the fade-in, the player hunter can already shoot.
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::HunterWaiting; }, 14));
     EXPECT_TRUE(hunter->IsCombatEnabled());
-    EXPECT_TRUE(Obj("Player Hunter")->activeSelf());
+    EXPECT_TRUE(Obj(GameplayNames::kPlayerHunter)->activeSelf());
     EXPECT_GT(c->FadeImage()->color().a, 0.9f);
-    auto* waiting = Obj("Waiting-room")->transform();
-    EXPECT_NEAR(Obj("Player Hunter")->transform()->position().y, waiting->position().y + 0.64f, 1e-4f);
-    EXPECT_NEAR(Obj("Player Hunter")->transform()->position().x, waiting->position().x, 1e-4f);
-    EXPECT_FALSE(Obj("Hint Button")->activeSelf());
+    auto* waiting = Obj(GameplayNames::kWaitingRoom)->transform();
+    EXPECT_NEAR(Obj(GameplayNames::kPlayerHunter)->transform()->position().y, waiting->position().y + 0.64f,
+                1e-4f);
+    EXPECT_NEAR(Obj(GameplayNames::kPlayerHunter)->transform()->position().x, waiting->position().x, 1e-4f);
+    EXPECT_FALSE(Obj(GameplayNames::kHintButton)->activeSelf());
     world.Step();
     EXPECT_TRUE(hunter->IsRoleActive());
 
@@ -232,7 +243,7 @@ TEST(GameplayTimeline, TheHunterSideWaitsTenSecondsThenHuntsThreeHidersUntilTheC
     EXPECT_EQ(log.breakAllowed[State::HunterWaiting], std::set<bool>{true});
     EXPECT_TRUE(c->LocalPlayerIsHunter());
 
-    auto messages = TextsOf(trace, "Message Text");
+    auto messages = TextsOf(trace, GameplayNames::kMessageText);
     EXPECT_EQ(Texts(messages),
               (std::vector<std::string>{"Wait till Opponents hide", "Start hunting", "Game ended"}));
     std::vector<std::string> header;
@@ -241,9 +252,9 @@ TEST(GameplayTimeline, TheHunterSideWaitsTenSecondsThenHuntsThreeHidersUntilTheC
     for (const auto& t : MatchClockTexts(120))
         header.push_back(t);
     header.push_back("DEFEAT");
-    auto timer = TextsOf(trace, "Timer Target Text");
+    auto timer = TextsOf(trace, GameplayNames::kTimerText);
     EXPECT_EQ(Texts(timer), header);
-    EXPECT_EQ(Texts(TextsOf(trace, "Result Text")), std::vector<std::string>{"Hiders Won!"});
+    EXPECT_EQ(Texts(TextsOf(trace, GameplayNames::kResultText)), std::vector<std::string>{"Hiders Won!"});
     const double wait = TimeOf(messages, "Wait till Opponents hide");
     const double hunt = TimeOf(messages, "Start hunting");
     EXPECT_NEAR(hunt - wait, 10 + 0.9, 4 * kFrame);
@@ -251,10 +262,11 @@ TEST(GameplayTimeline, TheHunterSideWaitsTenSecondsThenHuntsThreeHidersUntilTheC
 
     // Teleported to the arena pose; the AI hunter never appears; the hint came with the hunt.
     auto* zone = Obj("Hunter Zone")->transform();
-    EXPECT_NEAR((Obj("Player Hunter")->transform()->position() - zone->position()).magnitude(), 0.0f, 1e-4f);
-    EXPECT_TRUE(Switched(trace, "Hunter AI", true).empty());
-    EXPECT_TRUE(Switched(trace, "Player Hider", true).empty());
-    auto hintOn = Switched(trace, "Hint Button", true);
+    EXPECT_NEAR((Obj(GameplayNames::kPlayerHunter)->transform()->position() - zone->position()).magnitude(),
+                0.0f, 1e-4f);
+    EXPECT_TRUE(Switched(trace, GameplayNames::kHunterAi, true).empty());
+    EXPECT_TRUE(Switched(trace, GameplayNames::kPlayerHider, true).empty());
+    auto hintOn = Switched(trace, GameplayNames::kHintButton, true);
     ASSERT_EQ(hintOn.size(), 1u);
     EXPECT_NEAR(hintOn[0], hunt - 0.45, 3 * kFrame);
     EXPECT_FALSE(hunter->IsCombatEnabled()) << "switched off by the end of the match";
@@ -283,23 +295,26 @@ TEST(GameplayTimeline, TheHeaderShowsTheRosterWithTheHunterApart) {
         ASSERT_NE(c->SelectedHunterActor(), nullptr);
         EXPECT_EQ(c->SelectedHunterActor()->gameObject()->name(), k.hunterFigure);
         auto name = [](std::string figure) {
-            return figure == "Player"
-                       ? std::string("Robin")
-                       : Shown(Obj("Decision Characters")->transform()->Find(figure)->gameObject());
+            return figure == "Player" ? std::string("Robin")
+                                      : Shown(Obj(GameplayNames::kDecisionCharacters)
+                                                  ->transform()
+                                                  ->Find(figure)
+                                                  ->gameObject());
         };
         EXPECT_EQ(Comp<engine::Text>("Hunter Name")->text(), name(k.hunterFigure));
         const auto& cards = c->HiderCards();
         ASSERT_EQ(cards.size(), 3u);
-        EXPECT_EQ(cards[0]->name(), "Hiders Target");
+        EXPECT_EQ(cards[0]->name(), GameplayNames::kHiderCard);
         EXPECT_EQ(cards[1]->name(), "Hiders Target 2");
         EXPECT_EQ(cards[2]->name(), "Hiders Target 3");
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_TRUE(cards[i]->activeSelf());
-            EXPECT_EQ(cards[i]->transform()->parent(), Obj("Hider BG")->transform());
+            EXPECT_EQ(cards[i]->transform()->parent(), Obj(GameplayNames::kHiderBg)->transform());
             EXPECT_EQ(cards[i]->GetComponentInChildren<engine::Text>(true)->text(), name(k.hiderFigures[i]));
         }
         // Every hider card shows the picture of its figure's lobby card; the player's the stored avatar.
-        auto* playerCard = k.mode == PlayerProfile::GameMode::Hider ? cards[0].get() : Obj("Hunter Target");
+        auto* playerCard =
+            k.mode == PlayerProfile::GameMode::Hider ? cards[0].get() : Obj(GameplayNames::kHunterTarget);
         EXPECT_EQ(playerCard->GetComponent<engine::Image>()->sprite,
                   content::AvatarSprites()[static_cast<size_t>(PlayerProfile::AvatarIndex())]);
     }
@@ -326,12 +341,12 @@ TEST(GameplaySupporters, TheHiderSideGetsTwoAndTheHunterSideThreeEachWithAWhistl
             std::set<std::string> names;
             for (const auto& s : active) {
                 EXPECT_TRUE(s->activeSelf());
-                EXPECT_EQ(s->transform()->parent(), Obj("Hider Supporters")->transform());
+                EXPECT_EQ(s->transform()->parent(), Obj(GameplayNames::kHiderSupporters)->transform());
                 EXPECT_EQ(s->GetComponents<HiderWhistleEmitter>().size(), 1u);
                 names.insert(s->name());
             }
             int shown = 0;
-            auto* group = Obj("Hider Supporters")->transform();
+            auto* group = Obj(GameplayNames::kHiderSupporters)->transform();
             for (int i = 0; i < group->childCount(); ++i)
                 shown += group->GetChild(i)->gameObject()->activeSelf();
             EXPECT_EQ(shown, static_cast<int>(k.supporters)) << "the others stay hidden";
@@ -381,11 +396,11 @@ TEST(GameplaySupporters, TooFewCandidatesLogTheRequestAndTheMatchGoesOnWithThose
         if (k.withTarget.empty()) {
             // Nobody in play when the clock starts: the hunters win at once and the clock never shows.
             EXPECT_EQ(c->CurrentState(), State::Complete);
-            EXPECT_EQ(Texts(TextsOf(trace, "Timer Target Text")).back(), "VICTORY");
-            for (const auto& t : Texts(TextsOf(trace, "Timer Target Text")))
+            EXPECT_EQ(Texts(TextsOf(trace, GameplayNames::kTimerText)).back(), "VICTORY");
+            for (const auto& t : Texts(TextsOf(trace, GameplayNames::kTimerText)))
                 EXPECT_EQ(t.find(':'), std::string::npos) << t;
             world.Advance(4);
-            EXPECT_EQ(Shown(Obj("Result Text")), "Hunters Won!");
+            EXPECT_EQ(Shown(Obj(GameplayNames::kResultText)), "Hunters Won!");
         }
     }
 }

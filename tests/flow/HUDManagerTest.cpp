@@ -7,6 +7,7 @@
 #include "game/ads/Ads_Manager.h"
 #include "game/ads/CommercialBreak.h"
 #include "game/ads/KVX_AdIDs.h"
+#include "game/flow/GameplayNames.h"
 #include "game/flow/HUDManager.h"
 #include "tests/flow/MatchTestSupport.h"
 #include "tests/support/TraceRecorder.h"
@@ -61,18 +62,18 @@ TEST(HUDManager, PauseStopsTheMatchBehindItsPanelWithAnAdAttemptAndResumeLetsItG
     TestWorld world;
     auto* c = StartMatch(world);
     ASSERT_EQ(Hud()->MatchController(), c) << "found by a search from its own canvas";
-    EXPECT_FALSE(PanelUp("Pause Panel"));
+    EXPECT_FALSE(PanelUp(GameplayNames::kPausePanel));
 
-    Click("Pause Button");
+    Click(GameplayNames::kPauseButton);
     EXPECT_TRUE(c->IsGameplayPaused());
-    EXPECT_TRUE(PanelUp("Pause Panel"));
+    EXPECT_TRUE(PanelUp(GameplayNames::kPausePanel));
     EXPECT_TRUE(PreAdPanelUp()) << "every pause tries an interstitial behind the pre-ad panel";
     const float clock = c->GetGameplayDeltaTime();
     EXPECT_EQ(clock, 0.0f);
 
-    Click("Resume Button");
+    Click(GameplayNames::kResumeButton);
     EXPECT_FALSE(c->IsGameplayPaused());
-    EXPECT_FALSE(PanelUp("Pause Panel"));
+    EXPECT_FALSE(PanelUp(GameplayNames::kPausePanel));
 
     // The scene-bindable interstitial runs the panel without touching the pause.
     world.Advance(3);
@@ -90,18 +91,18 @@ TEST(HUDManager, ResumingFromTheMenuDuringABreakLeavesTheMatchPausedUntilTheBrea
     auto* adBreak = engine::FindObjectOfType<CommercialBreak>(true);
     ASSERT_TRUE(StepUntil(
         world, [&] { return adBreak->BreakVisible(); }, 10));
-    EXPECT_TRUE(PanelUp("Ad Break Panel"));
+    EXPECT_TRUE(PanelUp(GameplayNames::kAdBreakPanel));
 
-    Click("Pause Button");
+    Click(GameplayNames::kPauseButton);
     world.Advance(3);  // the pre-ad panel has gone
-    Click("Resume Button");
+    Click(GameplayNames::kResumeButton);
     EXPECT_TRUE(c->IsGameplayPaused()) << "the break's own request still holds";
     world.Advance(1);
     EXPECT_TRUE(c->IsGameplayPaused());
 
-    Click("Ad Break Button");
+    Click(GameplayNames::kAdBreakButton);
     EXPECT_FALSE(c->IsGameplayPaused());
-    EXPECT_FALSE(PanelUp("Ad Break Panel"));
+    EXPECT_FALSE(PanelUp(GameplayNames::kAdBreakPanel));
 }
 
 TEST(HUDManager, HomePressedTwiceStartsOneLoadAndTheMenuTakesTheFlagOnce) {
@@ -110,7 +111,7 @@ TEST(HUDManager, HomePressedTwiceStartsOneLoadAndTheMenuTakesTheFlagOnce) {
     RegisterMainMenu();
     StartMatch(world);
     TraceRecorder trace;
-    Click("Pause Button");
+    Click(GameplayNames::kPauseButton);
     Hud()->LoadHomeScene();
     Hud()->LoadHomeScene();
     EXPECT_TRUE(HUDManager::MainMenuReturnRequested());
@@ -143,11 +144,11 @@ TEST(HUDManager, ARefusedLoadSaysSoKeepsTheMatchAsItWasAndAcceptsTheNextRequest)
     GameHooks hooks;
     TestWorld world;
     auto* c = StartMatch(world);
-    Click("Pause Button");
+    Click(GameplayNames::kPauseButton);
     world.Advance(3);
     world.Log().Clear();
     TraceRecorder trace;
-    Click("Pause Home Button");
+    Click(GameplayNames::kPauseHomeButton);
     EXPECT_EQ(world.Log().Errors(),
               (std::vector<std::string>{
                   "Scene 'MainMenu' couldn't be loaded because it is not in the list of scenes.",
@@ -158,7 +159,7 @@ TEST(HUDManager, ARefusedLoadSaysSoKeepsTheMatchAsItWasAndAcceptsTheNextRequest)
     EXPECT_EQ(Controller(), c);
     EXPECT_TRUE(c->IsGameplayPaused()) << "still paused, as it was";
 
-    Click("Pause Restart Button");
+    Click(GameplayNames::kPauseRestartButton);
     world.Step(3);
     EXPECT_EQ(trace.Strings("scene", "name"), std::vector<std::string>{"GamePlay"});
 }
@@ -180,7 +181,7 @@ TEST(HUDManager, APauseWhileAFullScreenAdIsUpHoldsAndTheLockRefusesTheSecondAd) 
     world.Advance(2.5f);  // past the panel's half-way interstitial
     EXPECT_EQ(engine::LocalAdScreen::Current().ShownId(), shown) << "no second ad over the first";
     EXPECT_TRUE(c->IsGameplayPaused());
-    EXPECT_TRUE(PanelUp("Pause Panel"));
+    EXPECT_TRUE(PanelUp(GameplayNames::kPausePanel));
 }
 
 TEST(HUDManager, AMidMatchRestartGivesAFreshUnpausedMatch) {
@@ -189,7 +190,7 @@ TEST(HUDManager, AMidMatchRestartGivesAFreshUnpausedMatch) {
     StartMatch(world);
     world.Advance(2);
     const int hidersInPlay = HiderTarget::RemainingActiveCount();
-    Click("Pause Button");
+    Click(GameplayNames::kPauseButton);
     Hud()->RestartGame();  // while the pre-ad panel fills
     world.Step(3);
     EXPECT_FALSE(PreAdPanelUp());
@@ -197,8 +198,8 @@ TEST(HUDManager, AMidMatchRestartGivesAFreshUnpausedMatch) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->IsGameplayPaused());
     EXPECT_EQ(fresh->CurrentState(), State::Lobby);
-    EXPECT_FALSE(PanelUp("Pause Panel"));
-    EXPECT_EQ(Shown(Obj("Ad Break Text")), "AD In: 120s");
+    EXPECT_FALSE(PanelUp(GameplayNames::kPausePanel));
+    EXPECT_EQ(Shown(Obj(GameplayNames::kAdBreakText)), "AD In: 120s");
     ASSERT_TRUE(StepUntil(
         world, [&] { return fresh->CurrentState() == State::HiderHiding; }, 60));
     world.Advance(2);

@@ -19,13 +19,13 @@
 #include "engine/core/Names.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/touch/VirtualInput.h"
 #include "game/GameStartup.h"
 #include "game/ai/HiderTarget.h"
 #include "game/ai/HunterBrain.h"
@@ -34,6 +34,7 @@
 #include "game/character/ThirdPersonCamera.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/character/WallClimbController.h"
+#include "game/flow/GameplayNames.h"
 #include "game/flow/GameplaySequenceController.h"
 #include "game/frontend/PlayerProfile.h"
 #include "tests/support/TestWorld.h"
@@ -66,7 +67,7 @@ inline std::string Shown(engine::GameObject* go) {
 }
 
 inline std::string TimerText() {
-    auto* t = Comp<engine::Text>("Timer Target Text");
+    auto* t = Comp<engine::Text>(GameplayNames::kTimerText);
     return t ? t->text() : std::string();
 }
 
@@ -176,18 +177,18 @@ struct MatchFixture {
 
     engine::Ref<GameplaySequenceController> operator()() const {
         using engine::GameObject;
-        if (auto* cam = Root("Main Camera")) {
+        if (auto* cam = Root(GameplayNames::kMainCamera)) {
             cam->AddComponent<engine::Camera>();
             cam->AddComponent<ThirdPersonCamera>();
         }
         auto* controls = content::MakeCanvas("Controls Canvas", 5);
         Child(engine::VirtualInput::kPanelName, controls->transform());
 
-        if (auto* lobbySet = Root("Lobby Characters")) {
+        if (auto* lobbySet = Root(GameplayNames::kLobbyCharacters)) {
             for (const auto& n : lobby)
                 Figure(n, lobbySet->transform(), "AI", lobbyPose);
         }
-        if (auto* decisionSet = Root("Decision Characters")) {
+        if (auto* decisionSet = Root(GameplayNames::kDecisionCharacters)) {
             for (const auto& n : decision)
                 Figure(n, decisionSet->transform(), "AI");
             for (int i = 0; i < unanimatedDecisionChildren; ++i)
@@ -195,14 +196,14 @@ struct MatchFixture {
             if (auto* finger = Child("Finger", decisionSet->transform()))
                 finger->AddComponent<engine::TweenAnimation>();
         }
-        if (auto* group = Root("Hider Supporters")) {
+        if (auto* group = Root(GameplayNames::kHiderSupporters)) {
             for (const auto& n : supporters)
                 Figure(n, group->transform(), "AI")->AddComponent<HiderTarget>();
             for (const auto& n : plainSupporters)
                 Figure(n, group->transform(), "AI");
         }
-        if (auto* hunter = Root("Player Hunter")) hunter->AddComponent<PlayerHunterController>();
-        if (auto* hider = Root("Player Hider")) {
+        if (auto* hunter = Root(GameplayNames::kPlayerHunter)) hunter->AddComponent<PlayerHunterController>();
+        if (auto* hider = Root(GameplayNames::kPlayerHider)) {
             hider->AddComponent<HiderTarget>();
             hider->AddComponent<ThirdPersonController>();
             hider->AddComponent<WallClimbController>();
@@ -210,15 +211,15 @@ struct MatchFixture {
             refs->cameraTarget = GameObject::Create("Camera Target", hider->transform())->transform();
             refs->cameraPivot = GameObject::Create("Camera Pivot", hider->transform())->transform();
         }
-        if (auto* ai = Root("Hunter AI")) ai->AddComponent<HunterBrain>();
-        Root("Waiting-room");
+        if (auto* ai = Root(GameplayNames::kHunterAi)) ai->AddComponent<HunterBrain>();
+        Root(GameplayNames::kWaitingRoom);
 
         auto* canvasObject = content::MakeCanvas("Match Canvas", 0)->gameObject();
         engine::Transform* canvas = canvasObject->transform();
-        if (auto* lobbyUi = Child("Lobby UI", canvas)) {
-            if (auto* t = Child("Time Left", lobbyUi->transform()))
+        if (auto* lobbyUi = Child(GameplayNames::kLobbyUi, canvas)) {
+            if (auto* t = Child(GameplayNames::kLobbyTimeLeft, lobbyUi->transform()))
                 content::AddText(t, "", 20, engine::Color::white());
-            if (auto* avatars = Child("Player Avatars", lobbyUi->transform())) {
+            if (auto* avatars = Child(GameplayNames::kPlayerAvatars, lobbyUi->transform())) {
                 for (size_t i = 0; i < 4; ++i) {
                     auto* card = Child("Card " + std::to_string(i), avatars->transform());
                     content::AddImage(card, engine::Color::white());
@@ -227,16 +228,16 @@ struct MatchFixture {
                 }
             }
         }
-        if (auto* header = Child("Header", canvas)) {
-            if (auto* t = Child("Timer Target Text", header->transform()))
+        if (auto* header = Child(GameplayNames::kHeader, canvas)) {
+            if (auto* t = Child(GameplayNames::kTimerText, header->transform()))
                 content::AddText(t, "", 20, engine::Color::white());
-            if (auto* hunterCard = Child("Hunter Target", header->transform())) {
+            if (auto* hunterCard = Child(GameplayNames::kHunterTarget, header->transform())) {
                 content::AddImage(hunterCard, engine::Color::white());
                 content::AddText(Child("Hunter Name", hunterCard->transform()), "Hunter", 20,
                                  engine::Color::white());
             }
-            if (auto* bg = Child("Hider BG", header->transform())) {
-                if (auto* card = Child("Hiders Target", bg->transform())) {
+            if (auto* bg = Child(GameplayNames::kHiderBg, header->transform())) {
+                if (auto* card = Child(GameplayNames::kHiderCard, bg->transform())) {
                     content::AddImage(card, engine::Color::white());
                     content::AddText(Child("Hider Name", card->transform()), "Hider", 20,
                                      engine::Color::white());
@@ -244,13 +245,16 @@ struct MatchFixture {
                 }
             }
         }
-        for (const char* name : {"Paint Stuff", "Paint Button", "Emotes button", "Shoot Button",
-                                 "Shoot Button Right", "Shoot Curser", "Overlay Image", "Sepctate Button"})
+        for (const char* name :
+             {GameplayNames::kPaintStuff, GameplayNames::kPaintButton, GameplayNames::kEmotesButton,
+              GameplayNames::kShootButton, GameplayNames::kShootButtonRight, GameplayNames::kShootCursor,
+              GameplayNames::kOverlayImage, GameplayNames::kSpectateButton})
             Child(name, canvas);
-        if (auto* hint = Child("Hint Button", canvas)) hint->AddComponent<engine::Button>();
-        if (auto* limit = Child("Indicator Limit", canvas)) Child("HiderIndicator", limit->transform());
+        if (auto* hint = Child(GameplayNames::kHintButton, canvas)) hint->AddComponent<engine::Button>();
+        if (auto* limit = Child(GameplayNames::kIndicatorLimit, canvas))
+            Child(GameplayNames::kHiderIndicator, limit->transform());
         if (withEndGame) {
-            if (auto* endGame = Child("End Game", canvas)) {
+            if (auto* endGame = Child(GameplayNames::kEndGame, canvas)) {
                 content::MakeButton("End Button A", endGame->transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}, "",
                                     engine::Color::white());
                 auto* hidden = Child("Hidden Row", endGame->transform());
@@ -259,18 +263,19 @@ struct MatchFixture {
                 hidden->SetActive(false);
             }
         }
-        if (auto* final = Child("FinalScreen", canvas)) {
-            if (auto* result = Child("Result Text", final->transform()))
+        if (auto* final = Child(GameplayNames::kFinalScreen, canvas)) {
+            if (auto* result = Child(GameplayNames::kResultText, final->transform()))
                 content::AddRichText(result, "", 20, engine::Color::white());
-            if (auto* holder = Child("Avatar Holder", final->transform())) {
-                if (auto* card = Child("Avatartarget", holder->transform())) {
+            if (auto* holder = Child(GameplayNames::kAvatarHolder, final->transform())) {
+                if (auto* card = Child(GameplayNames::kFinalAvatar, holder->transform())) {
                     content::AddImage(card, engine::Color::white());
-                    content::AddRichText(Child("Avatar Name", card->transform()), "", 20,
+                    content::AddRichText(Child(GameplayNames::kAvatarName, card->transform()), "", 20,
                                          engine::Color::white());
                 }
             }
         }
-        if (withMessage) content::AddRichText(Child("Message Text", canvas), "", 20, engine::Color::white());
+        if (withMessage)
+            content::AddRichText(Child(GameplayNames::kMessageText, canvas), "", 20, engine::Color::white());
         if (extra) extra(canvas);
 
         auto* c = canvasObject->AddComponent<GameplaySequenceController>();

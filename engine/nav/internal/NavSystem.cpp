@@ -10,33 +10,12 @@
 
 namespace engine::detail {
 
-namespace {
-
-// As with the physics: the hook owns the system, so both go with their engine.
-struct Installation {
-    Engine* engine = nullptr;
-    std::weak_ptr<NavSystem> system;
-    NavSystem* raw = nullptr;
-};
-
-Installation& Installed() {
-    static Installation installation;
-    return installation;
+NavSystem& NavSystem::Get() {
+    return Engine::Current().Module<NavSystem>();
 }
 
-}  // namespace
-
-NavSystem& NavSystem::Get() {
-    Engine& engine = Engine::Current();
-    Installation& installed = Installed();
-    if (installed.engine != &engine || installed.system.expired()) {
-        auto system = std::make_shared<NavSystem>();
-        installed.engine = &engine;
-        installed.system = system;
-        installed.raw = system.get();
-        engine.AddHook(FramePhase::Navigation, [system] { system->Update(); });
-    }
-    return *installed.raw;
+NavSystem::NavSystem(Engine& engine) {
+    engine.AddHook(FramePhase::Navigation, [this] { Update(); });
 }
 
 void NavSystem::AddMesh(std::shared_ptr<const NavMeshData> mesh) {

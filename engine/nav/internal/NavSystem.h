@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -16,10 +17,12 @@ namespace engine::detail {
 
 class NavMeshData;
 
-class NavSystem {
+class NavSystem final : public EngineModule {
 public:
     // The current engine's; made, with its navigation hook, on first use in each engine.
     static NavSystem& Get();
+
+    explicit NavSystem(Engine& engine);
 
     void AddMesh(std::shared_ptr<const NavMeshData> mesh);
     void RemoveMesh(const NavMeshData* mesh);

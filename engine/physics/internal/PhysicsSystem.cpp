@@ -8,37 +8,12 @@
 
 namespace engine::detail {
 
-namespace {
-
-// The engine the physics was made for, and the physics itself, which its fixed-step hook owns:
-// when that engine goes, so does the hook and with it the physics.
-struct Installation {
-    Engine* engine = nullptr;
-    std::weak_ptr<PhysicsSystem> system;
-    PhysicsSystem* raw = nullptr;
-};
-
-Installation& Installed() {
-    static Installation installation;
-    return installation;
-}
-
-}  // namespace
-
 PhysicsSystem& PhysicsSystem::Get() {
-    Engine& engine = Engine::Current();
-    Installation& installed = Installed();
-    if (installed.engine != &engine || installed.system.expired()) {
-        auto system = std::make_shared<PhysicsSystem>();
-        installed.engine = &engine;
-        installed.system = system;
-        installed.raw = system.get();
-        engine.AddHook(FramePhase::FixedStep, [system] { system->FixedStep(); });
-    }
-    return *installed.raw;
+    return Engine::Current().Module<PhysicsSystem>();
 }
 
-PhysicsSystem::PhysicsSystem() {
+PhysicsSystem::PhysicsSystem(Engine& engine) {
+    engine.AddHook(FramePhase::FixedStep, [this] { FixedStep(); });
     collisionMasks.fill(0xffffffffu);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -18,13 +19,13 @@ namespace engine::detail {
 
 class PhysicsWorld;
 
-class PhysicsSystem {
+class PhysicsSystem final : public EngineModule {
 public:
     // The current engine's; made, with its fixed-step hook, on first use in each engine.
     static PhysicsSystem& Get();
 
-    PhysicsSystem();
-    ~PhysicsSystem();
+    explicit PhysicsSystem(Engine& engine);
+    ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 

@@ -297,6 +297,10 @@ TEST(Names, TrimmedCaseInsensitiveMatchesAndDeepFirstMatch) {
     }
     EXPECT_TRUE(engine::Names::ContainsIgnoreCase("Hider Whistle", "WHISTLE"));
     EXPECT_FALSE(engine::Names::ContainsIgnoreCase("Hider", "Hider Whistle"));
+    // Names that compare equal hash alike, so that they can key a case-blind table.
+    EXPECT_EQ(engine::Names::HashIgnoreCase("Timer Target Text"),
+              engine::Names::HashIgnoreCase("tIMER tARGET tEXT"));
+    EXPECT_NE(engine::Names::HashIgnoreCase("Shoot Curser"), engine::Names::HashIgnoreCase("Shoot Cursor"));
 
     TestWorld world;
     auto* root = GameObject::Create("Root");

@@ -11,6 +11,7 @@
 #include "engine/render/capture/ScreenCapture.h"
 #include "engine/render/gl/GLBackend.h"
 #include "engine/render/platform/Window.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 
@@ -19,6 +20,7 @@ namespace {
 // SDL's offscreen video driver gives a window with a real GL context and no display; where it
 // cannot make a GL context the test skips (the EGL tests cover the renderer itself).
 TEST(Window, PresentShowsTheFinishedFrameByteForByte) {
+    TestWorld world;  // polling the window feeds the engine's input
     Window::Options options;
     options.width = 64;
     options.height = 48;

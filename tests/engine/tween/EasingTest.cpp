@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/tween/Easing.h"
 
 using engine::Ease;
@@ -71,4 +73,18 @@ TEST(Easing, TheOvershootShapesTheBackEases) {
 TEST(Easing, TheDefaultIsOutQuad) {
     EXPECT_EQ(Easing::kDefault, Ease::OutQuad);
     EXPECT_STREQ(Easing::Name(Ease::InOutSine), "InOutSine");
+}
+
+TEST(Easing, OutBackStartsAtZeroOvershootsAndSettlesAtOne) {
+    struct Case {
+        float value, expected;
+    };
+    for (auto k :
+         {Case{0, 0}, Case{1, 1}, Case{0.5f, 1.0876975f}, Case{0.25f, 0.8174097f}, Case{0.58f, 1.1000041f}}) {
+        EXPECT_NEAR(Easing::Evaluate(Ease::OutBack, k.value), k.expected, 1e-4f) << k.value;
+    }
+    float peak = 0;
+    for (int i = 0; i <= 100; ++i)
+        peak = std::max(peak, Easing::Evaluate(Ease::OutBack, static_cast<float>(i) / 100.0f));
+    EXPECT_NEAR(peak, 1.1f, 0.01f);
 }

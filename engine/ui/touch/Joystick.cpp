@@ -1,4 +1,4 @@
-#include "engine/input/Joystick.h"
+#include "engine/ui/touch/Joystick.h"
 
 #include <algorithm>
 

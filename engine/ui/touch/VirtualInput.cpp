@@ -1,4 +1,4 @@
-#include "engine/input/VirtualInput.h"
+#include "engine/ui/touch/VirtualInput.h"
 
 #include <algorithm>
 #include <array>
@@ -15,10 +15,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/EngineBinding.h"
-#include "engine/input/Joystick.h"
-#include "engine/input/LookTrackpad.h"
-#include "engine/input/VirtualButton.h"
+#include "engine/ui/touch/Joystick.h"
+#include "engine/ui/touch/LookTrackpad.h"
+#include "engine/ui/touch/VirtualButton.h"
 
 namespace engine {
 
@@ -56,14 +55,16 @@ struct KitState {
     int refreshedFrame = -1;
 };
 
-KitState& S() {
-    static KitState state;
-    return state;
-}
+// The kit's state in one engine; VirtualInput::EnsureInstalled makes it with its frame hook.
+struct KitModule final : EngineModule {
+    explicit KitModule(Engine&) {}
 
-EngineBinding& Binding() {
-    static EngineBinding binding;
-    return binding;
+    KitState state;
+};
+
+KitState& S() {
+    VirtualInput::EnsureInstalled();
+    return Engine::Current().FindModule<KitModule>()->state;
 }
 
 // The frame's pointers: the touches when there are any, else (on a desktop) the mouse's left
@@ -215,12 +216,12 @@ void VirtualInput::Refresh() {
 }
 
 void VirtualInput::EnsureInstalled() {
-    auto token = Binding().Rebind();
-    if (!token) return;
-    S() = KitState{};
+    Engine& engine = Engine::Current();
+    if (engine.FindModule<KitModule>()) return;
+    engine.Module<KitModule>();
     // The kit reads the settled input state, so its work follows the Input phase.
     Input::EnsureInstalled();
-    Engine::Current().AddHook(FramePhase::PointerEvents, [token] { Refresh(); });
+    engine.AddHook(FramePhase::PointerEvents, [] { Refresh(); });
     // A first reader in the middle of a frame sees that frame's state, not zeros.
     Refresh();
 }
@@ -233,8 +234,10 @@ void VirtualInput::Register(TouchControl* control) {
 }
 
 void VirtualInput::Unregister(TouchControl* control) {
-    if (!Binding().IsBound()) return;
-    std::erase(S().controls, Ref<TouchControl>(control));
+    // Nothing to forget in an engine where the kit never ran.
+    auto* kit = Engine::Current().FindModule<KitModule>();
+    if (!kit) return;
+    std::erase(kit->state.controls, Ref<TouchControl>(control));
 }
 
 float VirtualInput::GetAxisRaw(const std::string& name) {

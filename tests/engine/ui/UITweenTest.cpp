@@ -7,12 +7,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/UITween.h"
 #include "tests/support/TestWorld.h"
 
 using engine::Color;
 using engine::Ease;
 using engine::GameObject;
 using engine::Tween;
+using engine::UITween;
 
 namespace {
 
@@ -35,7 +37,7 @@ TEST(UiTween, ACanvasGroupFadesWithTheDefaultEase) {
     TestWorld world(kStep);
     auto* group = GameObject::Create("Panel Name", MakeCanvas())->AddComponent<engine::CanvasGroup>();
     group->SetAlpha(0.0f);
-    auto t = Tween::Alpha(group, 1.0f, 0.5f);
+    auto t = UITween::Alpha(group, 1.0f, 0.5f);
     world.Step(25);
     EXPECT_NEAR(group->alpha(), 0.75f, 1e-5f);  // OutQuad(0.5)
     world.Step(25);
@@ -52,9 +54,9 @@ TEST(UiTween, AnImageTweensItsColourItsAlphaAndItsFill) {
     faded->SetColor(Color(0.2f, 0.4f, 0.6f, 1.0f));
     bar->type = engine::Image::Type::Filled;
     bar->SetFillAmount(0.0f);
-    Tween::GraphicColor(tinted, Color(0, 0, 0, 0.5f), 1.0f)->SetEase(Ease::Linear);
-    Tween::Alpha(faded, 0.0f, 1.0f)->SetEase(Ease::Linear);
-    Tween::Fill(bar, 1.0f, 1.0f)->SetEase(Ease::InQuad);
+    UITween::GraphicColor(tinted, Color(0, 0, 0, 0.5f), 1.0f)->SetEase(Ease::Linear);
+    UITween::Alpha(faded, 0.0f, 1.0f)->SetEase(Ease::Linear);
+    UITween::Fill(bar, 1.0f, 1.0f)->SetEase(Ease::InQuad);
     world.Step(50);
     EXPECT_NEAR(tinted->color().r, 0.5f, 1e-5f);
     EXPECT_NEAR(tinted->color().a, 0.75f, 1e-5f);
@@ -65,7 +67,7 @@ TEST(UiTween, AnImageTweensItsColourItsAlphaAndItsFill) {
 
 namespace {
 engine::Routine FadeOutAndHide(engine::RichText* label, std::vector<std::string>* j) {
-    co_await Tween::Alpha(label, 0.0f, 0.25f)->Completion();
+    co_await UITween::Alpha(label, 0.0f, 0.25f)->Completion();
     label->gameObject()->SetActive(false);
     j->push_back("hidden");
 }
@@ -102,13 +104,13 @@ TEST(UiTween, MissingUiTargetsAreReportedAndGiveInactiveTweens) {
         const char* warning;
     };
     const std::vector<Case> cases = {
-        {[] { return Tween::Alpha(engine::Ref<engine::CanvasGroup>(), 1.0f, 1.0f); },
+        {[] { return UITween::Alpha(engine::Ref<engine::CanvasGroup>(), 1.0f, 1.0f); },
          "A fade tween was given no canvas group."},
-        {[] { return Tween::Alpha(engine::Ref<engine::Graphic>(), 1.0f, 1.0f); },
+        {[] { return UITween::Alpha(engine::Ref<engine::Graphic>(), 1.0f, 1.0f); },
          "A fade tween was given no graphic."},
-        {[] { return Tween::GraphicColor(nullptr, Color::black(), 1.0f); },
+        {[] { return UITween::GraphicColor(nullptr, Color::black(), 1.0f); },
          "A colour tween was given no graphic."},
-        {[] { return Tween::Fill(nullptr, 1.0f, 1.0f); }, "A fill tween was given no image."},
+        {[] { return UITween::Fill(nullptr, 1.0f, 1.0f); }, "A fill tween was given no image."},
     };
     for (const auto& c : cases) {
         TestWorld world(kStep);

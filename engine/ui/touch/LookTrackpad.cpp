@@ -1,4 +1,4 @@
-#include "engine/input/LookTrackpad.h"
+#include "engine/ui/touch/LookTrackpad.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
-#include "engine/input/TouchControl.h"
+#include "engine/ui/touch/TouchControl.h"
 
 namespace engine {
 

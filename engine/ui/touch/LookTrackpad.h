@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/input/TouchControl.h"
+#include "engine/ui/touch/TouchControl.h"
 
 namespace engine {
 

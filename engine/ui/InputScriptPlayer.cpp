@@ -1,4 +1,4 @@
-#include "engine/input/InputScriptPlayer.h"
+#include "engine/ui/InputScriptPlayer.h"
 
 #include <map>
 #include <vector>
@@ -9,9 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
-#include "engine/input/TouchControl.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/touch/TouchControl.h"
+#include "engine/ui/touch/VirtualInput.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/input/TouchControl.h"
+#include "engine/ui/touch/TouchControl.h"
 
 #include <algorithm>
 
-#include "engine/input/VirtualInput.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/touch/VirtualInput.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/input/VirtualInput.h"
+#include "engine/ui/touch/VirtualInput.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Joystick.h"
-#include "engine/input/LookTrackpad.h"
-#include "engine/input/VirtualButton.h"
+#include "engine/ui/touch/Joystick.h"
+#include "engine/ui/touch/LookTrackpad.h"
+#include "engine/ui/touch/VirtualButton.h"
 #include "tests/engine/ui/UiTestHelpers.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestWorld.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/input/TouchControl.h"
+#include "engine/ui/touch/TouchControl.h"
 
 namespace engine {
 
