@@ -28,10 +28,18 @@ public:
     int loadRequests(AdFormat format) const { return requests[static_cast<int>(format)]; }
 
     static constexpr double kViewRefreshSeconds = 30.0;
+    static constexpr const char* kNet = "second";
+    static constexpr const char* kSourceName = "Local Second Network";
+    static constexpr int kNoFillCode = 3;
 
     // Used by the network's own ads and views.
     std::string LoadError(AdFormat format, const std::string& unit, bool offlineAtRequest);
     void CountRequest(AdFormat format) { ++requests[static_cast<int>(format)]; }
+    static bool Reachable();
+    // A paid impression at the scripted revenue, in micros.
+    static AdValue PaidValue();
+    static ResponseInfo Response();
+    static void TracePaid(AdFormat format, const std::string& unit, const AdValue& value);
 
 private:
     void Load(AdFormat format, const std::string& unit, LoadCompletion completion);

@@ -55,7 +55,6 @@ Ads_Manager* Ads_Manager::instance() {
 }
 
 void Ads_Manager::ResetForNewRun() {
-    if (Ads_Manager* live = instance()) PersistentSingleton<Ads_Manager>::Release(live);
     NotifyReward() = nullptr;
     iAdStatus = AdLoadingStatus::NotLoaded;
     firstOpen = true;

@@ -9,17 +9,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "game/PersistentSingleton.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/ads/KVX_AdIDs.h"
 
 using engine::Log;
 
 namespace {
-
-engine::Ref<KVX_FirebaseHandler>& InstanceRef() {
-    static engine::Ref<KVX_FirebaseHandler> ref;
-    return ref;
-}
 
 const char* TrueFalse(bool b) {
     return b ? "True" : "False";
@@ -28,28 +24,24 @@ const char* TrueFalse(bool b) {
 }  // namespace
 
 KVX_FirebaseHandler* KVX_FirebaseHandler::Instance() {
-    return InstanceRef().get();
+    return PersistentSingleton<KVX_FirebaseHandler>::Instance();
 }
 
 void KVX_FirebaseHandler::ResetForNewRun() {
-    InstanceRef() = nullptr;
     FetchDataComplete = false;
 }
 
 void KVX_FirebaseHandler::Awake() {
-    if (InstanceRef() && InstanceRef().get() != this) {
+    if (!PersistentSingleton<KVX_FirebaseHandler>::Claim(this)) {
         duplicate = true;
-        engine::Destroy(gameObject());
         return;
     }
-    InstanceRef() = this;
-    engine::DontDestroyOnLoad(transform()->root()->gameObject());
     Log::Info("QV >> KVX_FirebaseHandler Awake, instance set.");
     TraceSettings();
 }
 
 void KVX_FirebaseHandler::OnDestroy() {
-    if (InstanceRef().get() == this) InstanceRef() = nullptr;
+    PersistentSingleton<KVX_FirebaseHandler>::Release(this);
 }
 
 void KVX_FirebaseHandler::Start() {

@@ -293,12 +293,12 @@ TEST(GameplayHint, ClosingTheAdBeforeItRewardsGivesNoArrow) {
     auto* ads = Ads_Manager::instance();
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::Match && ads->IsRewardedAdReady(); }, 10));
-    Comp<engine::Button>("Hint Button")->onClick.Invoke();
+    Comp<engine::Button>(GameplayNames::kHintButton)->onClick.Invoke();
     world.Advance(4.0f);
     engine::EventSystem::ClickObject(engine::LocalAdScreen::kCloseButtonName);
     world.Advance(2.0f);
     EXPECT_FALSE(engine::LocalAdScreen::Current().IsUp());
-    EXPECT_FALSE(Obj("HiderIndicator")->activeSelf());
+    EXPECT_FALSE(Obj(GameplayNames::kHiderIndicator)->activeSelf());
 }
 
 TEST(GameplayHint, WithoutAnAdManagerOrAfterTheMatchIsGoneTheHintDoesNothing) {
