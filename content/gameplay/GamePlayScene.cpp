@@ -197,7 +197,7 @@ void BuildHud(Transform* finalScreen) {
     Transform* c = canvas->transform();
     auto* label =
         UiObject(GameplayNames::kAdBreakText, c, Vector2(1, 1), Vector2(-20, -140), Vector2(240, 44));
-    auto* adText = AddRichText(label->gameObject(), "AD In: 120s", 28, Color::white());
+    auto* adText = AddRichText(label->gameObject(), "", 28, Color::white());
     adText->raycastTarget = false;
 
     auto* breakPanel = Stretched(GameplayNames::kAdBreakPanel, c);
