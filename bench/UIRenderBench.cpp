@@ -1,7 +1,7 @@
 // The UI on top of the scene: a frame of the "GamePlay" scene at 1280x720 through EGL with its
-// canvases drawn (the HUD and both banners included) (the whole frame, as a run with a display draws it), the UI overlay pass of that
-// scene alone, and a screen of 200 labels whose texts change every frame (layout, glyph lookups
-// and mesh uploads). RenderBench times the same scene without the UI.
+// canvases drawn (the HUD and both banners included) (the whole frame, as a run with a display draws it), the
+// UI overlay pass of that scene alone, and a screen of 200 labels whose texts change every frame (layout,
+// glyph lookups and mesh uploads). RenderBench times the same scene without the UI.
 #include <benchmark/benchmark.h>
 
 #include <memory>
