@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,35 +23,6 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-
-// Every heap allocation of the process goes through malloc: count them here. FrameBench counts
-// operator new itself; this sees that and everything else (the libraries' allocators too).
-namespace {
-std::atomic<long> mallocCalls{0};
-}
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-
-void* malloc(size_t size) {
-    mallocCalls.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    mallocCalls.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-    mallocCalls.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-void free(void* p) {
-    __libc_free(p);
-}
-}
 
 namespace {
 
@@ -119,13 +91,13 @@ private:
 template <class F>
 void Measure(benchmark::State& state, F&& call) {
     call(0);
-    long before = mallocCalls.load();
+    long before = bench::MallocCalls();
     long calls = 0;
     for (auto _ : state) {
         call(calls);
         ++calls;
     }
-    state.counters["allocs_per_call"] = calls ? double(mallocCalls.load() - before) / double(calls) : 0.0;
+    state.counters["allocs_per_call"] = calls ? double(bench::MallocCalls() - before) / double(calls) : 0.0;
 }
 
 Vector3 Direction(long i) {

@@ -297,6 +297,10 @@ void BuildGamePlayScene(engine::Scene&) {
         auto* hider = Figure(supporterNames[i], supporters->transform(),
                              kAiHiderSpawns[static_cast<size_t>(i)], "AI", kSlotColours[i], true);
         hider->AddComponent<HiderTarget>();
+        // A posed hider nobody sees needs no pose written: its clip still advances, so it is in
+        // the right pose when a camera finds it.
+        if (auto* animator = hider->GetComponentInChildren<engine::Animator>(true))
+            animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
     }
 
     auto* playerHunter =

@@ -651,7 +651,8 @@ void Animator::WritePose() {
     for (int l = 0; l < static_cast<int>(layerStates.size()); ++l) {
         float layerWeight = l == 0 ? 1.0f : layerStates[size_t(l)].weight;
         if (!(layerWeight > 0.0f)) continue;
-        std::vector<AnimatorClipSample> samples = GetClipSamples(l);
+        std::vector<AnimatorClipSample>& samples = sampleScratch;
+        FillClipSamples(l, samples);
         if (samples.empty()) continue;
         // Each bone the layer keys: the weighted mean of its samples (the rest pose standing in
         // for a sample whose clip leaves the bone alone), on the same side of the hypersphere.
@@ -733,9 +734,15 @@ void Animator::RunIKPass() {
             reset = true;
         }
         inIKPass = true;
-        for (Behaviour* b : go->GetComponents<Behaviour>()) {
+        // Kept between frames so that a steady pass allocates nothing; taken out while it runs, in
+        // case a callback evaluates this animator again.
+        std::vector<Behaviour*> listeners = std::move(ikListeners);
+        listeners.clear();
+        go->GetComponents(listeners);
+        for (Behaviour* b : listeners) {
             if (b != this) Engine::Current().RunAnimatorIK(b, static_cast<int>(l));
         }
+        ikListeners = std::move(listeners);
         inIKPass = false;
         SolveIKGoals();
     }
@@ -827,45 +834,26 @@ float Animator::GetIKHintPositionWeight(AvatarIKHint hint) const {
 
 // ---- culling
 
-namespace {
-
-// Whether any part of the box lies inside the view of the camera: some corner inside every one
-// of the six clip planes' half-spaces cannot be ruled out by a single plane.
-bool InView(const Camera& camera, const Bounds& box) {
-    Matrix4x4 clip = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int corner = 0; corner < 8; ++corner) {
-        Vector3 p(corner & 1 ? box.max().x : box.min().x, corner & 2 ? box.max().y : box.min().y,
-                  corner & 4 ? box.max().z : box.min().z);
-        Vector4 c = clip * Vector4(p.x, p.y, p.z, 1.0f);
-        outside[0] += c.x < -c.w;
-        outside[1] += c.x > c.w;
-        outside[2] += c.y < -c.w;
-        outside[3] += c.y > c.w;
-        outside[4] += c.z < -c.w;
-        outside[5] += c.z > c.w;
-    }
-    for (int plane : outside) {
-        if (plane == 8) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool Animator::IsCulled() const {
     if (cullingMode == AnimatorCullingMode::AlwaysAnimate) return false;
     GameObject* go = gameObject();
     if (!go) return false;
-    std::vector<Renderer*> renderers = go->GetComponentsInChildren<Renderer>(true);
-    if (renderers.empty()) return false;
-    std::vector<Camera*> cameras = Camera::allCameras();
+    const std::vector<Camera*>& cameras = Camera::allCameras();
     if (cameras.empty()) return false;
+    std::vector<Renderer*>& renderers = cullingRenderers;
+    const uint64_t version = Engine::Current().HierarchyVersion();
+    if (version != cullingRenderersVersion) {
+        renderers.clear();
+        go->GetComponentsInChildren(renderers, true);
+        cullingRenderersVersion = version;
+    }
+    if (renderers.empty()) return false;
     for (Renderer* r : renderers) {
         if (!r->isActiveAndEnabled()) continue;
-        Bounds box = r->bounds();
+        // The culling box follows the figure without posing or skinning it.
+        Bounds box = r->cullingBounds();
         for (Camera* camera : cameras) {
-            if (InView(*camera, box)) return false;
+            if (camera->SeesBounds(box)) return false;
         }
     }
     return true;
@@ -905,7 +893,13 @@ bool Animator::IsInTransition(int layer) const {
 
 std::vector<AnimatorClipSample> Animator::GetClipSamples(int layer) const {
     std::vector<AnimatorClipSample> samples;
-    if (!Bound() || layer < 0 || layer >= static_cast<int>(layerStates.size())) return samples;
+    FillClipSamples(layer, samples);
+    return samples;
+}
+
+void Animator::FillClipSamples(int layer, std::vector<AnimatorClipSample>& samples) const {
+    samples.clear();
+    if (!Bound() || layer < 0 || layer >= static_cast<int>(layerStates.size())) return;
     const LayerRuntime& lr = layerStates[layer];
     auto add = [&](const Playback& p, float weight) {
         if (p.state < 0) return;
@@ -929,7 +923,6 @@ std::vector<AnimatorClipSample> Animator::GetClipSamples(int layer) const {
     } else {
         add(lr.current, 1.0f);
     }
-    return samples;
 }
 
 int Animator::layerCount() const {

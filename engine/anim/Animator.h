@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class Renderer;
+
 // Whether an animator keeps animating while it is not seen. It is not seen when renderers lie at
 // or below its object and none of them is enabled on an active object inside the view of an
 // enabled camera (an animator without renderers, or a world without cameras, is always seen).
@@ -257,6 +259,12 @@ private:
     IKGoalState ikGoals[4];
     IKHintState ikHints[4];
     bool inIKPass = false;
+    void FillClipSamples(int layer, std::vector<AnimatorClipSample>& out) const;
+    // Reused every frame so that a steady pose and IK pass allocate nothing.
+    std::vector<Behaviour*> ikListeners;
+    std::vector<AnimatorClipSample> sampleScratch;
+    mutable std::vector<Renderer*> cullingRenderers;  // kept until the hierarchy changes
+    mutable uint64_t cullingRenderersVersion = ~uint64_t(0);
     AnimationStream stream;
 };
 

@@ -214,6 +214,7 @@ Scene& Engine::SceneForNewObjects() const {
 
 void Engine::RegisterComponent(Component* component) {
     component->sequence = NextSequence();
+    ++hierarchyVersion;
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
         component->isBehaviour = true;
         pendingBehaviours.push_back(b);
@@ -371,6 +372,7 @@ void Engine::RunGoodbyes(const std::vector<Component*>& components) {
 }
 
 void Engine::TearDown(GameObject* root, std::vector<std::unique_ptr<GameObject>>* container) {
+    ++hierarchyVersion;
     std::vector<Component*> all;
     CollectComponents(root, all);
     RunGoodbyes(all);
@@ -386,6 +388,7 @@ void Engine::TearDown(GameObject* root, std::vector<std::unique_ptr<GameObject>>
 }
 
 void Engine::DestroyNow(Object* object) {
+    ++hierarchyVersion;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         Transform* parent = go->transform()->parent();
         TearDown(go, parent ? &parent->children : &go->scene()->roots);

@@ -136,6 +136,10 @@ public:
     void RunAnimatorIK(Behaviour* behaviour, int layer);
     void OnEnabled(Component* component);
     uint64_t NextSequence() { return ++sequenceCounter; }
+    // Changes whenever a component is added or removed or an object changes parent, so that a
+    // list of components gathered from a hierarchy can be kept until this moves.
+    uint64_t HierarchyVersion() const { return hierarchyVersion; }
+    void NoteHierarchyChange() { ++hierarchyVersion; }
 
     Event<Scene&, LoadSceneMode> sceneLoaded;
     // Raised after the behaviours heard of a pause change (the app saves preferences on pause).
@@ -225,6 +229,7 @@ private:
     std::vector<Hook> quitHooks;
     int nextHookId = 1;
     uint64_t sequenceCounter = 0;
+    uint64_t hierarchyVersion = 0;
     std::vector<std::unique_ptr<EngineModule>> modules;  // by slot; empty where unused
 };
 

@@ -22,6 +22,40 @@ void Transform::AdoptFrom(Transform& old) {
     for (auto& child : children)
         child->transform()->parentTransform = this;
     ++poseVersion;
+    worldMatrixStale = worldRotationStale = true;
+    ++worldPoseVersion;
+    for (auto& child : children)
+        child->transform()->MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+    if (worldMatrixStale && worldRotationStale) return;
+    worldMatrixStale = worldRotationStale = true;
+    ++worldPoseVersion;
+    for (auto& child : children)
+        child->transform()->MarkWorldStale();
+}
+
+uint64_t Transform::worldVersion() const {
+    CachedLocalToWorld();
+    return worldPoseVersion;
+}
+
+const Matrix4x4& Transform::CachedLocalToWorld() const {
+    if (worldMatrixStale) {
+        Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
+        worldMatrix = parentTransform ? parentTransform->CachedLocalToWorld() * local : local;
+        worldMatrixStale = false;
+    }
+    return worldMatrix;
+}
+
+const Quaternion& Transform::CachedRotation() const {
+    if (worldRotationStale) {
+        worldRotation = parentTransform ? parentTransform->CachedRotation() * localRot : localRot;
+        worldRotationStale = false;
+    }
+    return worldRotation;
 }
 
 Transform* Transform::parent() const {
@@ -132,6 +166,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     Scene* scene = newParent ? newParent->gameObject()->scene() : gameObject()->scene();
     parentTransform = newParent;
+    MarkWorldStale();
     gameObject()->SetSceneRecursive(scene);
     if (newParent) {
         newParent->children.push_back(std::move(self));
@@ -145,30 +180,38 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScl = Vector3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z));
     }
     ++poseVersion;
+    worldMatrixStale = worldRotationStale = true;
+    ++worldPoseVersion;
+    for (auto& child : children)
+        child->transform()->MarkWorldStale();
     OnParentChanged();
+    Engine::Current().NoteHierarchyChange();
     Engine::Current().UpdateActivation(gameObject());
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPos = p;
     ++poseVersion;
+    MarkWorldStale();
     OnLocalPoseChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRot = q.normalized();
     ++poseVersion;
+    MarkWorldStale();
     OnLocalPoseChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScl = s;
     ++poseVersion;
+    MarkWorldStale();
     OnLocalPoseChanged();
 }
 
 Vector3 Transform::position() const {
-    return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+    return parentTransform ? parentTransform->CachedLocalToWorld().MultiplyPoint3x4(localPos) : localPos;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -176,7 +219,7 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parentTransform ? parentTransform->rotation() * localRot : localRot;
+    return CachedRotation();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -200,8 +243,7 @@ void Transform::SetForward(const Vector3& f) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    return CachedLocalToWorld();
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
@@ -209,7 +251,7 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return localToWorldMatrix().MultiplyPoint3x4(p);
+    return CachedLocalToWorld().MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {

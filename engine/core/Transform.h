@@ -87,6 +87,9 @@ public:
 
     // Bumped whenever this transform's local pose or parent changes.
     uint64_t version() const { return poseVersion; }
+    // Changes whenever the world pose may have changed: this transform's or an ancestor's local
+    // pose or parent. Cheap to ask: no walk up the hierarchy.
+    uint64_t worldVersion() const;
 
 protected:
     // Subclasses that keep derived layout (RectTransform) hear of hierarchy changes here.
@@ -109,6 +112,20 @@ private:
     Transform* parentTransform = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
     uint64_t poseVersion = 0;
+
+    // World pose kept until this transform or an ancestor changes, so reading a pose costs no walk
+    // up the hierarchy. A stale transform's descendants are all stale too, which lets marking stop
+    // at the first one already marked. The values are computed exactly as an uncached walk would.
+    void MarkWorldStale();
+    const Matrix4x4& CachedLocalToWorld() const;
+    const Quaternion& CachedRotation() const;
+    mutable Matrix4x4 worldMatrix;
+    mutable Quaternion worldRotation = Quaternion::identity();
+    mutable bool worldMatrixStale = true;
+    mutable bool worldRotationStale = true;
+    // Bumped when the cache goes stale; asking for it makes the matrix current, so the next change
+    // is sure to bump it again.
+    uint64_t worldPoseVersion = 0;
 };
 
 }  // namespace engine

@@ -3,12 +3,43 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/ClipVolume.h"
 #include "engine/math/Vector4.h"
 
 namespace engine {
+
+namespace {
+
+// The engine's enabled cameras, so that per-frame questions (what is drawn, what is seen) need no
+// scan of the scene.
+struct CameraRegistry final : EngineModule {
+    explicit CameraRegistry(Engine&) {}
+    std::vector<Camera*> enabled;
+    std::vector<Camera*> ordered;
+    bool stale = true;
+};
+
+CameraRegistry& Registry() {
+    return Engine::Current().Module<CameraRegistry>();
+}
+
+}  // namespace
+
+void Camera::OnEnable() {
+    auto& r = Registry();
+    r.enabled.push_back(this);
+    r.stale = true;
+}
+
+void Camera::OnDisable() {
+    auto& r = Registry();
+    std::erase(r.enabled, this);
+    r.stale = true;
+}
 
 float Camera::aspect() const {
     if (customAspect > 0.0f) return customAspect;
@@ -93,16 +124,25 @@ Ray Camera::ScreenPointToRay(Vector3 position) const {
 }
 
 Camera* Camera::main() {
-    for (Camera* camera : FindObjectsOfType<Camera>()) {
-        if (camera->isActiveAndEnabled() && camera->gameObject()->name() == "Main Camera") return camera;
+    for (Camera* camera : allCameras()) {
+        if (camera->gameObject()->name() == "Main Camera") return camera;
     }
     return nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> cameras = FindObjectsOfType<Camera>();
-    std::erase_if(cameras, [](Camera* c) { return !c->isActiveAndEnabled(); });
-    return cameras;
+const std::vector<Camera*>& Camera::allCameras() {
+    auto& r = Registry();
+    if (r.stale) {
+        // Scene order, from a scan made only when the set changed.
+        r.ordered = FindObjectsOfType<Camera>();
+        std::erase_if(r.ordered, [](Camera* c) { return !c->isActiveAndEnabled(); });
+        r.stale = false;
+    }
+    return r.ordered;
+}
+
+bool Camera::SeesBounds(const Bounds& box) const {
+    return IntersectsClipVolume(projectionMatrix() * worldToCameraMatrix(), box);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
@@ -58,8 +59,16 @@ public:
     // The first enabled camera on an active object named "Main Camera", in scene order; null
     // when there is none.
     static Camera* main();
-    // Every enabled camera on an active object, in scene order.
-    static std::vector<Camera*> allCameras();
+    // Every enabled camera on an active object, in scene order (the order is taken when a camera
+    // is enabled or disabled; a camera moved in the hierarchy keeps its place until then).
+    static const std::vector<Camera*>& allCameras();
+
+    // Whether any part of the world-space box lies inside this camera's view.
+    bool SeesBounds(const Bounds& box) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     int width = 1280;

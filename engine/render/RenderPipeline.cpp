@@ -7,6 +7,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/ClipVolume.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -104,12 +105,15 @@ void RenderPipeline::Render(const RenderView& view, std::span<Renderer* const> r
         backend.Clear(view.clearColor, view.clearDepth, ToShading(view.backgroundColor));
 
     const FrameConstants frame = Constants(view);
+    const Matrix4x4 worldToClip = view.projection * view.worldToView;
     std::vector<Item> items;
     for (Renderer* r : renderers) {
         if (!r || !r->isActiveAndEnabled()) continue;
         GameObject* go = r->gameObject();
         if (!go || (view.cullingMask & (1 << (go->layer() & 31))) == 0) continue;
         r->PrepareForView(view.worldToView);
+        // Outside the view nothing is drawn, so a skinned mesh there is not skinned either.
+        if (!IntersectsClipVolume(worldToClip, r->cullingBounds())) continue;
         const Mesh* mesh = r->meshToDraw();
         if (!mesh) continue;
         const auto& slots = r->sharedMaterials();

@@ -42,6 +42,9 @@ public:
     Bounds bounds() const;
     // The box in the space the mesh is drawn in (the mesh's bounds).
     virtual Bounds localBounds() const;
+    // A world-space box that holds what is drawn, for deciding what a camera can see; cheaper than
+    // bounds() where finding the exact box costs work (a skinned mesh).
+    virtual Bounds cullingBounds() const { return bounds(); }
 
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block; }
     void SetPropertyBlock(const MaterialPropertyBlock& properties) { block = properties; }

@@ -1,5 +1,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -127,6 +128,24 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     }
     out.SetName(std::move(keep));
     if (dynamic) out.MarkDynamic();
+}
+
+Bounds SkinnedMeshRenderer::cullingBounds() const {
+    if (!meshRef || bones.empty()) return bounds();
+    // Around the root: as far as the rest mesh's centre lies from it, plus twice the rest box's
+    // half-diagonal, so that a limb stretched or swung anywhere around the root stays inside.
+    const Bounds rest = meshRef->bounds();
+    const Transform* root = rootBone.get();
+    if (!root) root = transform();
+    const Vector3 rootWorld = root->position();
+    const Vector3 rootLocal = transform()->InverseTransformPoint(rootWorld);
+    const Vector3 scale = transform()->lossyScale();
+    const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const float radius = ((rest.center - rootLocal).magnitude() + 2.0f * rest.extents.magnitude()) * grow;
+    Bounds box;
+    box.center = rootWorld;
+    box.extents = Vector3(radius, radius, radius);
+    return box;
 }
 
 }  // namespace engine

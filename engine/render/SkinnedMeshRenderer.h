@@ -43,6 +43,9 @@ public:
 
     // The skinned pose (or the mesh itself when there is nothing to skin).
     const Mesh* meshToDraw() const override;
+    // A cube on the root bone that any pose of the mesh fits in: seen or not is known without
+    // skinning.
+    Bounds cullingBounds() const override;
 
 private:
     // Skins into `skinned` unless nothing changed; false when there is nothing to skin.

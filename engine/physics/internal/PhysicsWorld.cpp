@@ -22,10 +22,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 // Changes whenever the transform or one of its ancestors changes its local pose or parent.
 uint64_t ChainVersion(const Transform* t) {
-    uint64_t v = 0;
-    for (; t; t = t->parent())
-        v += t->version() + 1;
-    return v;
+    return t->worldVersion();
 }
 
 btTransform PoseOf(const Transform* t) {
@@ -119,6 +116,8 @@ PhysicsWorld::PhysicsWorld(PhysicsSystem& system, Scene* scene)
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                          configuration.get());
+    // Static colliders' bounds are refreshed when they move (SyncCollider), not on every step.
+    dynamics->setForceUpdateAllAabbs(false);
     layerFilter = std::make_unique<LayerFilter>(system);
     dynamics->getPairCache()->setOverlapFilterCallback(layerFilter.get());
     appliedGravity = system.gravity;
@@ -364,6 +363,7 @@ void PhysicsWorld::SyncCollider(ColliderRuntime* c) {
         c->RebuildBulletShape();
     }
     c->object.setWorldTransform(ToBt(c->shape.shapePosition, c->shape.shapeRotation));
+    if (c->inDynamics) dynamics->updateSingleAabb(&c->object);
     btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(c->shape.bounds.min()), ToBt(c->shape.bounds.max()));
     queryTree.update(c->leaf, volume);
     if (settings || replaced || wasSolid != c->Solid()) {
@@ -386,6 +386,10 @@ void PhysicsWorld::AddStatic(ColliderRuntime* c) {
     c->object.setUserIndex(c->layer);
     dynamics->addCollisionObject(&c->object, btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    // Asleep, a static object is left out of the per-step bounds pass; its bounds get the contact
+    // margin here and again whenever it moves.
+    c->object.setActivationState(ISLAND_SLEEPING);
+    dynamics->updateSingleAabb(&c->object);
     c->inDynamics = true;
 }
 

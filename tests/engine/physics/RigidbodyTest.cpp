@@ -449,3 +449,17 @@ TEST(Rigidbody, AnInstantiatedRagdollIsAnIndependentCopyJointedToItsOwnBodies) {
         EXPECT_LT(apart, 0.05f);
     }
 }
+
+TEST(Rigidbody, LandsWhereAStaticColliderWasMovedAfterTheWorldStarted) {
+    // Static colliders' bounds are only refreshed when they move: a floor moved once the world is
+    // running must be met where it now is, and no longer where it was.
+    TestWorld world(kStep);
+    auto* floor = Box("Floor", {0, -0.5f, 0}, {4, 1, 4});
+    auto* stay = Body(Box("Stays", {0, 2, 0}, {1, 1, 1}));
+    world.Step(5);
+    floor->transform()->SetPosition({10, -0.5f, 0});
+    auto* moved = Body(Box("Moved", {10, 2, 0}, {1, 1, 1}));
+    world.Step(80);
+    EXPECT_LT(stay->transform()->position().y, -5.0f);
+    EXPECT_NEAR(moved->transform()->position().y, 0.5f, 0.05f);
+}

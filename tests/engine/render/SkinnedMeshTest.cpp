@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/backend/RenderBackend.h"
 #include "tests/support/TestWorld.h"
 
 using engine::BoneWeight;
@@ -183,4 +190,66 @@ TEST(SkinnedMesh, AWeightOnAMissingBoneIsReportedOnceAndIgnored) {
     EXPECT_EQ(world.Log().Warnings(),
               std::vector<std::string>{"SkinnedMeshRenderer: the mesh \"Stick\" weighs vertices to bone 1, "
                                        "which the renderer does not have (it has 1)."});
+}
+
+namespace {
+
+// Counts what reaches the device, and which meshes.
+class CountingBackend final : public engine::RenderBackend {
+public:
+    std::vector<const Mesh*> drawn;
+    const char* name() const override { return "counting"; }
+    bool drawsPixels() const override { return false; }
+    void BeginFrame() override {}
+    void EndFrame() override {}
+    void BeginPass(engine::RenderTexture*, engine::RectInt) override {}
+    void Clear(bool, bool, engine::Color) override {}
+    void Draw(const engine::FrameConstants&, const engine::DrawCommand& command) override {
+        drawn.push_back(command.mesh);
+    }
+    void Blit(const engine::Texture*, engine::RenderTexture*, const engine::Material&,
+              std::span<const engine::RectInt>) override {}
+    void CopyTexture(const engine::Texture&, engine::RenderTexture&) override {}
+    void ReadPixels(const engine::RenderTexture*, engine::RectInt, engine::Color32*) override {}
+    bool CreateRenderTexture(engine::RenderTexture&) override { return true; }
+    bool PrepareShader(const engine::Shader&) override { return true; }
+    void Forget(uint64_t) override {}
+};
+
+}  // namespace
+
+TEST(SkinnedMesh, OutsideEveryViewItIsNeitherDrawnNorSkinnedAndItsCullingBoxHoldsAnyPose) {
+    TestWorld world;
+    CountingBackend backend;
+    engine::RenderBackend::SetCurrent(&backend);
+    auto* eye = GameObject::Create("Main Camera");
+    eye->AddComponent<engine::Camera>();
+    eye->transform()->SetPosition(Vector3(5, 1, -6));  // looking along +Z at the figure
+    Stick s;
+    s.renderer->SetSharedMaterial(std::make_shared<engine::Material>(engine::Shader::Find("Lit")));
+    // Any pose around the root stays inside the culling box, so a seen figure is never culled.
+    s.upper->SetLocalRotation(Quaternion::Euler(0, 0, 120));
+    engine::Bounds exact = s.renderer->bounds();
+    engine::Bounds box = s.renderer->cullingBounds();
+    for (Vector3 corner : {exact.min(), exact.max()})
+        EXPECT_TRUE(box.Contains(corner));
+
+    engine::RenderPipeline::RenderCameras();
+    ASSERT_EQ(backend.drawn.size(), 1u);  // the skinned copy, with its one material
+    const Mesh* skinned = backend.drawn[0];
+    std::vector<Vector3> before = skinned->vertices();
+
+    // Behind the camera: nothing is drawn, and a new pose is not skinned until it is seen again.
+    backend.drawn.clear();
+    s.root->transform()->SetPosition(Vector3(5, 0, -30));
+    s.upper->SetLocalRotation(Quaternion::Euler(0, 0, 10));
+    engine::RenderPipeline::RenderCameras();
+    EXPECT_TRUE(backend.drawn.empty());
+    EXPECT_EQ(skinned->vertices(), before);
+
+    s.root->transform()->SetPosition(Vector3(5, 0, 2));
+    engine::RenderPipeline::RenderCameras();
+    EXPECT_EQ(backend.drawn.size(), 1u);
+    EXPECT_NE(skinned->vertices(), before);
+    engine::RenderBackend::SetCurrent(nullptr);
 }
