@@ -5,6 +5,7 @@
 
 #include "content/arena/Arena.h"
 #include "content/audio/SoundBank.h"
+#include "content/boot/AdsObjects.h"
 #include "content/characters/Humanoid.h"
 #include "content/characters/HumanoidClips.h"
 #include "content/kit/UiKit.h"
@@ -19,14 +20,18 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/touch/Joystick.h"
 #include "engine/ui/touch/LookTrackpad.h"
 #include "engine/ui/touch/VirtualButton.h"
 #include "engine/ui/touch/VirtualInput.h"
+#include "game/ads/AdsHelper.h"
+#include "game/ads/CommercialBreak.h"
 #include "game/ai/HiderTarget.h"
 #include "game/ai/HunterAimRig.h"
 #include "game/ai/HunterBrain.h"
@@ -39,6 +44,7 @@
 #include "game/flow/AudioManager.h"
 #include "game/flow/GameplayNames.h"
 #include "game/flow/GameplaySequenceController.h"
+#include "game/flow/HUDManager.h"
 #include "game/frontend/ReviewManagerScript.h"
 #include "game/painting/HexaSetter.h"
 #include "game/painting/SelfPaintingController.h"
@@ -56,6 +62,8 @@ namespace {
 const Color kPanel(0.08f, 0.1f, 0.16f, 0.85f);
 const Color kAccent(0.95f, 0.62f, 0.15f, 1);
 const Color kBlue(0.2f, 0.45f, 0.9f, 1);
+// Opaque: the paint panel lies over the match buttons along the right edge.
+const Color kPaintPanel(0.08f, 0.1f, 0.16f, 1);
 
 // A roster figure: a humanoid with its animator and a name label floating above its head.
 GameObject* Figure(const std::string& name, Transform* parent, Vector3 localPosition,
@@ -124,14 +132,17 @@ void BuildHeader(Transform* canvas) {
     card->gameObject()->SetActive(false);
 }
 
-engine::Button* BuildMatchButtons(Transform* canvas) {
-    auto* paintStuff =
-        UiObject(GameplayNames::kPaintStuff, canvas, Vector2(1, 0.5f), Vector2(-20, 0), Vector2(120, 400));
-    AddImage(paintStuff->gameObject(), kPanel);
-    MakeButton(GameplayNames::kPaintButton, canvas, Vector2(1, 0), Vector2(-40, 200), Vector2(140, 70),
-               "Paint", kBlue);
-    auto* emotes = MakeButton(GameplayNames::kEmotesButton, canvas, Vector2(1, 0), Vector2(-40, 290),
-                              Vector2(140, 70), "Poses", kBlue);
+struct MatchButtons {
+    engine::Button* emotes = nullptr;
+    engine::Button* paint = nullptr;
+};
+
+MatchButtons BuildMatchButtons(Transform* canvas) {
+    MatchButtons buttons;
+    buttons.paint = MakeButton(GameplayNames::kPaintButton, canvas, Vector2(1, 0), Vector2(-40, 200),
+                               Vector2(140, 70), "Paint", kBlue);
+    buttons.emotes = MakeButton(GameplayNames::kEmotesButton, canvas, Vector2(1, 0), Vector2(-40, 290),
+                                Vector2(140, 70), "Poses", kBlue);
     MakeButton(GameplayNames::kShootButton, canvas, Vector2(1, 0), Vector2(-40, 60), Vector2(130, 130),
                "Shoot", kAccent);
     MakeButton(GameplayNames::kShootButtonRight, canvas, Vector2(0, 0), Vector2(300, 60), Vector2(110, 110),
@@ -152,7 +163,76 @@ engine::Button* BuildMatchButtons(Transform* canvas) {
                "Spectate", kBlue);
     auto* overlay = Stretched(GameplayNames::kOverlayImage, canvas);
     AddImage(overlay->gameObject(), Color(0, 0, 0, 0.4f))->raycastTarget = false;
-    return emotes;
+    return buttons;
+}
+
+// A scroll bar: a track with a handle covering `handleSize` of it.
+engine::Scrollbar* MakeScrollbar(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
+                                 Vector2 size, engine::Scrollbar::Direction direction, float value) {
+    auto* track = UiObject(name, parent, anchor, position, size);
+    AddImage(track->gameObject(), Color(0.32f, 0.35f, 0.42f, 1));
+    auto* bar = track->gameObject()->AddComponent<engine::Scrollbar>();
+    auto* handle = UiObject("Handle", track, Vector2(0, 0), Vector2(0, 0), Vector2(0, 0));
+    AddImage(handle->gameObject(), kAccent);
+    const bool vertical = direction == engine::Scrollbar::Direction::BottomToTop ||
+                          direction == engine::Scrollbar::Direction::TopToBottom;
+    handle->SetAnchors(Vector2(0, 0), vertical ? Vector2(1, 0) : Vector2(0, 1));
+    bar->handleRect = handle;
+    bar->direction = direction;
+    bar->targetGraphic = handle->gameObject()->GetComponent<engine::Image>();
+    bar->SetSize(0.2f);
+    bar->SetValueWithoutNotify(value);
+    return bar;
+}
+
+struct PaintUi {
+    GameObject* root = nullptr;  // "Paint Stuff"
+    engine::RectTransform* panel = nullptr;
+    engine::Button* picker = nullptr;
+    engine::Image* pickerIcon = nullptr;
+    engine::Image* swatch = nullptr;
+    engine::Text* hexLabel = nullptr;
+    engine::Scrollbar* brushSize = nullptr;
+    engine::Button* exit = nullptr;
+    engine::Scrollbar* zoom = nullptr;
+    engine::Image* brush = nullptr;
+};
+
+// Paint mode's controls, along the right edge so that the arena and the character keep the left
+// and the centre of the screen. They are drawn over the match buttons there, and every one of
+// them takes its click. The brush cursor comes last, over everything.
+PaintUi BuildPaintUi(Transform* canvas) {
+    PaintUi ui;
+    auto* root = Stretched(GameplayNames::kPaintStuff, canvas);
+    ui.root = root->gameObject();
+    ui.panel = UiObject("Paint Panel", root, Vector2(1, 1), Vector2(-70, -140), Vector2(190, 420));
+    AddImage(ui.panel->gameObject(), kPaintPanel);
+    ui.picker = MakeButton("Color Picker Button", ui.panel, Vector2(0.5f, 1), Vector2(0, -15),
+                           Vector2(160, 64), "", Color::white());
+    auto* icon =
+        UiObject("Picker Icon", ui.picker->transform(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(40, 40));
+    ui.pickerIcon = AddImage(icon->gameObject(), Color(0.1f, 0.1f, 0.12f, 1),
+                             CircleSprite("Picker Icon", Color::white()));
+    ui.pickerIcon->raycastTarget = false;
+    auto* swatch = UiObject("Picked Color", ui.panel, Vector2(0.5f, 1), Vector2(0, -95), Vector2(160, 56));
+    ui.swatch = AddImage(swatch->gameObject(), Color::white());
+    auto* label = UiObject("Hex Color Text", swatch, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(150, 40));
+    ui.hexLabel = AddText(label->gameObject(), "#FFFFFF", 24, Color::black());
+    auto* sizeCaption =
+        UiObject("Brush Size Text", ui.panel, Vector2(0.5f, 1), Vector2(0, -165), Vector2(160, 30));
+    AddText(sizeCaption->gameObject(), "Brush", 20, Color::white())->raycastTarget = false;
+    ui.brushSize = MakeScrollbar("Brush Size Bar", ui.panel, Vector2(0.5f, 1), Vector2(0, -200),
+                                 Vector2(160, 36), engine::Scrollbar::Direction::LeftToRight, 0.5f);
+    ui.exit = MakeButton("Exit Paint Button", ui.panel, Vector2(0.5f, 0), Vector2(0, 15), Vector2(160, 64),
+                         "Done", kBlue);
+    ui.zoom = MakeScrollbar("Camera Zoom Bar", root, Vector2(1, 1), Vector2(-15, -140), Vector2(46, 420),
+                            engine::Scrollbar::Direction::BottomToTop, 0.5f);
+    root->gameObject()->SetActive(false);
+    auto* brush = UiObject("Brush Cursor", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(84, 84));
+    ui.brush =
+        AddImage(brush->gameObject(), Color::white(), CircleSprite("Brush Cursor", Color(1, 1, 1, 0.9f)));
+    ui.brush->raycastTarget = false;
+    return ui;
 }
 
 struct HiderButtons {
@@ -200,7 +280,7 @@ void BuildEndGame(Transform* canvas) {
                GameplayNames::kEndGame, kAccent);
 }
 
-void BuildFinalScreen(Transform* canvas) {
+Transform* BuildFinalScreen(Transform* canvas) {
     auto* final = Stretched(GameplayNames::kFinalScreen, canvas);
     AddImage(final->gameObject(), Color(0.05f, 0.07f, 0.12f, 0.95f));
     final->gameObject()->AddComponent<ReviewManagerScript>();
@@ -217,9 +297,11 @@ void BuildFinalScreen(Transform* canvas) {
     auto* name =
         UiObject(GameplayNames::kAvatarName, card, Vector2(0.5f, 0), Vector2(0, -30), Vector2(220, 40));
     AddRichText(name->gameObject(), "", 28, Color::white());
-    MakeButton("Restart Button", final, Vector2(0.5f, 0), Vector2(-140, 60), Vector2(240, 80), "Play Again",
-               kAccent);
-    MakeButton("Home Button", final, Vector2(0.5f, 0), Vector2(140, 60), Vector2(240, 80), "Home", kBlue);
+    MakeButton(GameplayNames::kRestartButton, final, Vector2(0.5f, 0), Vector2(-140, 60), Vector2(240, 80),
+               "Play Again", kAccent);
+    MakeButton(GameplayNames::kHomeButton, final, Vector2(0.5f, 0), Vector2(140, 60), Vector2(240, 80),
+               "Home", kBlue);
+    return final;
 }
 
 // An on-screen control of the touch-controls kit that reads as a named button or a key.
@@ -236,8 +318,60 @@ engine::VirtualButton* KitButton(const std::string& name, Transform* panel, Vect
     return button;
 }
 
+// The match's menu and the ad break, on a canvas of their own above the match (its fade included)
+// and the touch controls, so that the pause button takes clicks in every phase. The break's panel
+// lies under the pause button and the pause panel over everything, so that the game can be paused
+// during a break.
+void BuildHud(Transform* finalScreen) {
+    auto* canvas = MakeCanvas(GameplayNames::kHudCanvas, 10);
+    Transform* c = canvas->transform();
+    auto* label =
+        UiObject(GameplayNames::kAdBreakText, c, Vector2(1, 1), Vector2(-20, -140), Vector2(240, 44));
+    auto* adText = AddRichText(label->gameObject(), "", 28, Color::white());
+    adText->raycastTarget = false;
+
+    auto* breakPanel = Stretched(GameplayNames::kAdBreakPanel, c);
+    AddImage(breakPanel->gameObject(), Color(0, 0, 0, 0.75f));
+    auto* caption =
+        UiObject("Ad Break Caption", breakPanel, Vector2(0.5f, 0.5f), Vector2(0, 70), Vector2(700, 70));
+    AddText(caption->gameObject(), "Time for a short ad break", 40, Color::white());
+    auto* breakButton = MakeButton(GameplayNames::kAdBreakButton, breakPanel, Vector2(0.5f, 0.5f),
+                                   Vector2(0, -40), Vector2(300, 80), "Continue", kAccent);
+
+    auto* pauseButton = MakeButton(GameplayNames::kPauseButton, c, Vector2(0, 1), Vector2(20, -70),
+                                   Vector2(70, 70), "II", kPanel);
+    auto* pausePanel =
+        UiObject(GameplayNames::kPausePanel, c, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(520, 400));
+    AddImage(pausePanel->gameObject(), kPanel);
+    auto* title = UiObject("Pause Title", pausePanel, Vector2(0.5f, 1), Vector2(0, -20), Vector2(480, 60));
+    AddText(title->gameObject(), "Paused", 44, Color::white());
+    auto* resume = MakeButton(GameplayNames::kResumeButton, pausePanel, Vector2(0.5f, 0.5f), Vector2(0, 40),
+                              Vector2(300, 70), "Resume", kAccent);
+    auto* restart = MakeButton(GameplayNames::kPauseRestartButton, pausePanel, Vector2(0.5f, 0.5f),
+                               Vector2(0, -45), Vector2(300, 70), "Restart", kBlue);
+    auto* home = MakeButton(GameplayNames::kPauseHomeButton, pausePanel, Vector2(0.5f, 0.5f),
+                            Vector2(0, -130), Vector2(300, 70), "Home", kBlue);
+
+    auto* hud = canvas->gameObject()->AddComponent<HUDManager>();
+    hud->pauseButton = pauseButton;
+    hud->resumeButton = resume;
+    hud->pausePanel = pausePanel->gameObject();
+    restart->onClick.AddPersistentListener(hud, &HUDManager::RestartGame);
+    home->onClick.AddPersistentListener(hud, &HUDManager::LoadHomeScene);
+    if (Transform* again = finalScreen->Find(GameplayNames::kRestartButton))
+        again->GetComponent<engine::Button>()->onClick.AddPersistentListener(hud, &HUDManager::RestartGame);
+    if (Transform* leave = finalScreen->Find(GameplayNames::kHomeButton))
+        leave->GetComponent<engine::Button>()->onClick.AddPersistentListener(hud, &HUDManager::LoadHomeScene);
+
+    auto* adBreak = canvas->gameObject()->AddComponent<CommercialBreak>();
+    adBreak->adText = adText;
+    adBreak->iLikeAdsPanel = breakPanel->gameObject();
+    adBreak->iLikeAdsButton = breakButton;
+}
+
 struct TouchControls {
     engine::LookTrackpad* lookTrackpad = nullptr;
+    GameObject* movementControls = nullptr;
 };
 
 // The kit's controls on a canvas below the match canvas, so that the match's buttons drawn over
@@ -249,13 +383,16 @@ TouchControls BuildTouchControls() {
     AddImage(pad->gameObject(), Color(1, 1, 1, 0.0f));
     TouchControls controls;
     controls.lookTrackpad = pad->gameObject()->AddComponent<engine::LookTrackpad>();
-    auto* stick = UiObject("Joystick", panel, Vector2(0, 0), Vector2(60, 60), Vector2(240, 240));
+    // Paint mode hides these and keeps the trackpad; the match hiding the whole panel still wins.
+    auto* movement = Stretched("Movement Controls", panel);
+    controls.movementControls = movement->gameObject();
+    auto* stick = UiObject("Joystick", movement, Vector2(0, 0), Vector2(60, 60), Vector2(240, 240));
     AddImage(stick->gameObject(), Color(1, 1, 1, 0.25f), CircleSprite("Joystick Base", Color(1, 1, 1, 0.4f)));
     stick->gameObject()->AddComponent<engine::Joystick>();
-    KitButton("Jump Button", panel, Vector2(-200, 60), "Jump", "Jump", engine::KeyCode::None);
-    KitButton("Run Button", panel, Vector2(-330, 60), "Run", "Run", engine::KeyCode::LeftShift);
-    KitButton("Crouch Button", panel, Vector2(-200, 190), "Crouch", "Crouch", engine::KeyCode::C);
-    KitButton("Crawl Button", panel, Vector2(-330, 190), "Crawl", "Crawl", engine::KeyCode::Z);
+    KitButton("Jump Button", movement, Vector2(-200, 60), "Jump", "Jump", engine::KeyCode::None);
+    KitButton("Run Button", movement, Vector2(-330, 60), "Run", "Run", engine::KeyCode::LeftShift);
+    KitButton("Crouch Button", movement, Vector2(-200, 190), "Crouch", "Crouch", engine::KeyCode::C);
+    KitButton("Crawl Button", movement, Vector2(-330, 190), "Crawl", "Crawl", engine::KeyCode::Z);
     return controls;
 }
 
@@ -403,6 +540,8 @@ void BuildGamePlayScene(engine::Scene&) {
         hider->SetLayer(kHidersLayer);
         AddDieParticle(hider);
         auto* colour = hider->AddComponent<HexaSetter>();
+        colour->paintSurfaceShader = engine::Shader::Find("Painting/Paint Surface");
+        colour->clr = kSlotColours[i];
         auto* target = hider->AddComponent<HiderTarget>();
         target->solidColorController = colour;
         target->caughtColor = kCaughtColour;
@@ -428,6 +567,10 @@ void BuildGamePlayScene(engine::Scene&) {
     auto* zone = GameObject::Create("Hunter Zone");
     zone->transform()->SetPosition(kPlayerHunterSpawn);
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    // The ad manager comes from the boot scene in a whole run; this one stands in when the match
+    // is started on its own and destroys itself otherwise.
+    MakeAdsManager();
+    GameObject::Create("Ads Helper")->AddComponent<AdsHelper>();
 
     GameObject* hit = EffectTemplate("Hunter Hit Effect", Color(1, 0.8f, 0.2f, 1));
     GameObject* muzzle = EffectTemplate("Hunter Muzzle Effect", Color(1, 1, 0.6f, 1));
@@ -440,17 +583,35 @@ void BuildGamePlayScene(engine::Scene&) {
     BuildLobbyUi(c);
     BuildHeader(c);
     HiderButtons hiderButtons = BuildHiderButtons(c);
-    hiderButtons.emotes = BuildMatchButtons(c);
+    MatchButtons matchButtons = BuildMatchButtons(c);
+    hiderButtons.emotes = matchButtons.emotes;
+    PaintUi paintUi = BuildPaintUi(c);
     BuildEndGame(c);
-    BuildFinalScreen(c);
+    Transform* finalScreen = BuildFinalScreen(c);
     auto* message =
         UiObject(GameplayNames::kMessageText, c, Vector2(0.5f, 0.5f), Vector2(0, 120), Vector2(1000, 90));
     AddRichText(message->gameObject(), "", 54, Color::white());
 
     auto* painting = canvas->gameObject()->AddComponent<SelfPaintingController>();
-    painting->lookTrackpad = controls.lookTrackpad;
     GameObject* playerHider = BuildPlayerHider(kPlayerColour, hiderButtons, painting);
+    painting->renderCamera = cameraObject->GetComponent<engine::Camera>();
     painting->playerRenderer = playerHider->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    painting->pickerButton = paintUi.picker;
+    painting->pickerIcon = paintUi.pickerIcon;
+    painting->pickedColorTarget = paintUi.swatch;
+    painting->hexColorLabel = paintUi.hexLabel;
+    painting->brushImage = paintUi.brush;
+    painting->brushSizeScrollbar = paintUi.brushSize;
+    painting->paintUiRoot = paintUi.panel;
+    painting->enterPaintModeButton = matchButtons.paint;
+    painting->exitPaintModeButton = paintUi.exit;
+    painting->movementControlsRoot = controls.movementControls;
+    painting->paintModeRoot = paintUi.root;
+    painting->cameraZoomScrollbar = paintUi.zoom;
+    painting->thirdPersonCamera = camera;
+    painting->lookTrackpad = controls.lookTrackpad;
+    painting->brushStampShader = engine::Shader::Find("Painting/Brush Stamp");
+    painting->paintSurfaceShader = engine::Shader::Find("Painting/Paint Surface");
 
     auto* sequence = canvas->gameObject()->AddComponent<GameplaySequenceController>();
     sequence->profileAvatarSprites = AvatarSprites();
@@ -458,6 +619,8 @@ void BuildGamePlayScene(engine::Scene&) {
     sequence->hunterMuzzleEffect = muzzle;
     sequence->hunterProjectileEffect = projectile;
     sequence->playerInZonePosition = zone->transform();
+
+    BuildHud(finalScreen);
 }
 
 }  // namespace content
