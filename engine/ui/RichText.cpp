@@ -20,6 +20,7 @@ struct Decoded {
 
 std::vector<Decoded> DecodeWithOffsets(std::string_view text) {
     std::vector<Decoded> out;
+    out.reserve(text.size());  // at most one character a byte: one allocation, not one per doubling
     size_t i = 0;
     while (i < text.size()) {
         auto b = static_cast<unsigned char>(text[i]);
@@ -180,9 +181,9 @@ std::string RichText::EscapeMarkup(std::string_view text) {
     return out;
 }
 
-std::vector<RichText::Styled> RichText::Parse() const {
+void RichText::Parse(std::vector<Styled>& out) const {
     std::vector<Decoded> chars = DecodeWithOffsets(value);
-    std::vector<Styled> out;
+    out.clear();
     std::vector<Color> colors;
     std::vector<float> sizes;
     int boldDepth = 0, italicDepth = 0;
@@ -273,7 +274,6 @@ std::vector<RichText::Styled> RichText::Parse() const {
             ++p;
         }
     }
-    return out;
 }
 
 void RichText::Layout(const std::vector<Styled>& chars) {
@@ -281,11 +281,8 @@ void RichText::Layout(const std::vector<Styled>& chars) {
     Rect area = rt ? rt->rect() : Rect();
     builtFor = area;
 
-    struct Line {
-        size_t first = 0, end = 0;
-        float width = 0.0f, height = 0.0f, ascent = 0.0f;
-    };
-    std::vector<Line> lines;
+    using Line = LineExtent;
+    lines.clear();
     Line line;
     auto close = [&](size_t end) {
         line.end = end;
@@ -314,7 +311,11 @@ void RichText::Layout(const std::vector<Styled>& chars) {
     float vertical = VerticalFractionFromTop(anchor);
     float top = area.yMax() - (area.height - blockHeight) * vertical;
 
-    info = TextInfo();
+    // Emptied in place rather than replaced, so the arrays keep their storage.
+    info.characterInfo.clear();
+    info.meshInfo.resize(1);
+    info.meshInfo[0].vertices.clear();
+    info.meshInfo[0].colors32.clear();
     info.characterCount = static_cast<int>(chars.size());
     info.lineCount = static_cast<int>(lines.size());
     info.characterInfo.resize(chars.size());
@@ -359,7 +360,8 @@ void RichText::Layout(const std::vector<Styled>& chars) {
 }
 
 void RichText::ForceMeshUpdate() {
-    Layout(Parse());
+    Parse(styled);
+    Layout(styled);
     drawn = info.meshInfo;
     dirty = false;
     ++version;

@@ -103,7 +103,11 @@ private:
         bool bold, italic;
         Color color;
     };
-    std::vector<Styled> Parse() const;
+    struct LineExtent {
+        size_t first = 0, end = 0;
+        float width = 0.0f, height = 0.0f, ascent = 0.0f;
+    };
+    void Parse(std::vector<Styled>& out) const;
     void Layout(const std::vector<Styled>& chars);
 
     std::string value;
@@ -111,6 +115,9 @@ private:
     TextAnchor anchor = TextAnchor::MiddleCenter;
     TextInfo info;
     std::vector<MeshInfo> drawn;
+    // Kept between rebuilds, so that a label whose text changes reuses their storage.
+    std::vector<Styled> styled;
+    std::vector<LineExtent> lines;
     Rect builtFor;
     bool dirty = true;
     uint64_t version = 0;
