@@ -37,7 +37,9 @@ void RunMatch(benchmark::State& state, int side) {
     engine::Log::SetOutputEnabled(false);
     content::RegisterScenes();
     RegisterGameStartupHooks();
-    std::array<long, 6> allocs{}, frames{};
+    // Per phase: allocations, frames, and frames that allocated at all (a one-off event such as a
+    // label's new text or a ragdoll joining the world shows in the mean but not as a steady cost).
+    std::array<long, 6> allocs{}, frames{}, allocating{};
     double seconds = 0;
     long totalFrames = 0;
     for (auto _ : state) {
@@ -64,6 +66,7 @@ void RunMatch(benchmark::State& state, int side) {
             if (++inPhase > kSettleFrames) {
                 allocs[static_cast<size_t>(now)] += made;
                 ++frames[static_cast<size_t>(now)];
+                if (made > 0) ++allocating[static_cast<size_t>(now)];
             }
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -71,8 +74,10 @@ void RunMatch(benchmark::State& state, int side) {
     }
     const char* names[] = {"lobby", "decision", "waiting", "hiding", "hunt", "end"};
     for (size_t i = 0; i < allocs.size(); ++i) {
-        if (frames[i] > 0)
-            state.counters[std::string("allocs_") + names[i]] = double(allocs[i]) / double(frames[i]);
+        if (frames[i] == 0) continue;
+        state.counters[std::string("allocs_") + names[i]] = double(allocs[i]) / double(frames[i]);
+        state.counters[std::string("allocating_frames_") + names[i]] =
+            double(allocating[i]) / double(frames[i]);
     }
     state.counters["us_per_frame"] = totalFrames ? seconds * 1e6 / double(totalFrames) : 0.0;
     engine::Log::SetOutputEnabled(true);
