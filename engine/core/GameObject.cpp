@@ -61,6 +61,7 @@ void GameObject::AttachTree(std::unique_ptr<GameObject> self, Transform* parent,
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
+    Transform::NoteSceneChange();
     owningScene = scene;
     for (auto& child : transformComponent->children)
         child->SetSceneRecursive(scene);
@@ -108,6 +109,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
+    Transform::NoteSceneChange();  // a new transform object: caches of the old one's versions are stale
     Transform* old = transformComponent;
     Transform* raw = replacement.get();
     raw->owner = this;
@@ -129,6 +131,7 @@ void GameObject::SetLayer(int layer) {
         Log::Error("A layer must be between 0 and 31.", this);
         return;
     }
+    if (objectLayer != layer) Transform::NoteSceneChange();
     objectLayer = layer;
 }
 

@@ -32,6 +32,7 @@ void Transform::MarkWorldStale() {
     if (worldMatrixStale && worldRotationStale) return;
     worldMatrixStale = worldRotationStale = true;
     ++worldPoseVersion;
+    ++sceneChanges;
     for (auto& child : children)
         child->transform()->MarkWorldStale();
 }

@@ -90,6 +90,11 @@ public:
     // Changes whenever the world pose may have changed: this transform's or an ancestor's local
     // pose or parent. Cheap to ask: no walk up the hierarchy.
     uint64_t worldVersion() const;
+    // Counts, across the process, world poses going stale, parents, layers and scenes changing: while
+    // it stands still nothing a cache of world poses and layers depends on has moved (physics asks
+    // before each query). It only ever grows, so any change seen by anyone shows to everyone.
+    static uint64_t SceneChangeCount() { return sceneChanges; }
+    static void NoteSceneChange() { ++sceneChanges; }
 
 protected:
     // Subclasses that keep derived layout (RectTransform) hear of hierarchy changes here.
@@ -126,6 +131,7 @@ private:
     // Bumped when the cache goes stale; asking for it makes the matrix current, so the next change
     // is sure to bump it again.
     uint64_t worldPoseVersion = 0;
+    static inline uint64_t sceneChanges = 0;
 };
 
 }  // namespace engine

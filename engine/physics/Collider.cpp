@@ -32,7 +32,9 @@ void Collider::SetIsTrigger(bool value) {
 }
 
 void Collider::ShapeChanged() {
-    if (state) state->settingsChanged = true;
+    if (!state) return;
+    state->settingsChanged = true;
+    if (state->world) state->world->MarkSyncNeeded();
 }
 
 void Collider::OnEnable() {

@@ -223,6 +223,14 @@ void PhysicsWorld::Remove(JointRuntime* j) {
 
 void PhysicsWorld::Prepare() {
     if (preparing) return;
+    // Queries come many to a frame; between them, usually nothing has moved. Every step below
+    // would then find each body and collider as it left it.
+    const uint64_t changes = Transform::SceneChangeCount();
+    if (!syncNeeded && !structureDirty && changes == preparedAtChange &&
+        appliedMatrixVersion == system.matrixVersion)
+        return;
+    syncNeeded = false;
+    preparedAtChange = changes;
     preparing = true;
     Migrate();
     if (appliedMatrixVersion != system.matrixVersion) ApplyLayerMatrix();

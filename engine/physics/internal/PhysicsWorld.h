@@ -61,6 +61,8 @@ public:
     void Add(JointRuntime* joint);
     void Remove(JointRuntime* joint);
     void MarkStructureDirty() { structureDirty = true; }
+    // A collider's settings changed: the next Prepare must look at it.
+    void MarkSyncNeeded() { syncNeeded = true; }
 
     // Brings the world up to date with its components and their transforms.
     void Prepare();
@@ -133,6 +135,10 @@ private:
 
     bool structureDirty = false;
     bool preparing = false;
+    // Prepare has nothing to do while no collider's settings changed and Transform::SceneChangeCount
+    // stands where the last full pass began.
+    bool syncNeeded = true;
+    uint64_t preparedAtChange = ~uint64_t(0);
     Vector3 appliedGravity;
     uint64_t appliedMatrixVersion = 0;
 };
