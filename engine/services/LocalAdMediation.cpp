@@ -187,15 +187,19 @@ void LocalAdMediation::Present(AdFormat format, const std::string& unit, const s
     // notifications follow through the queue.
     LocalAdScreen& screen = LocalAdScreen::Current();
     const bool rewardAfterClose = LocalServiceScript::Current().fullscreen.rewardAfterClose;
-    const uint64_t id = screen.Open(kNet, format, unit, [this, format, unit, rewardAfterClose] {
-        AudioListener::SetPause(false);
-        Engine::Current().Post([this, format, unit, rewardAfterClose] {
-            LocalServiceScript::TraceAd(kNet, AdFormatName(format), unit, "closed");
-            Events(format).hidden.Invoke(unit, Info(format, unit));
-            if (format == AdFormat::Rewarded && rewardAfterClose)
-                Engine::Current().Post([this, format, unit] { Reward(format, unit); });
-        });
-    });
+    const uint64_t id = screen.Open(
+        kNet, format, unit,
+        [this, format, unit, rewardAfterClose] {
+            AudioListener::SetPause(false);
+            Engine::Current().Post([this, format, unit, rewardAfterClose] {
+                LocalServiceScript::TraceAd(kNet, AdFormatName(format), unit, "closed");
+                Events(format).hidden.Invoke(unit, Info(format, unit));
+                if (format == AdFormat::Rewarded && rewardAfterClose) {
+                    Engine::Current().Post([this, format, unit] { Reward(format, unit); });
+                }
+            });
+        },
+        [this, format, unit] { Click(format, unit); });
     AudioListener::SetPause(true);
     MediationAdInfo info = Info(format, unit, placement);
     Engine::Current().Post([this, format, unit, info] {
@@ -213,6 +217,13 @@ void LocalAdMediation::Present(AdFormat format, const std::string& unit, const s
     }
 }
 
+void LocalAdMediation::Click(AdFormat format, const std::string& unit) {
+    Engine::Current().Post([this, format, unit] {
+        LocalServiceScript::TraceAd(kNet, AdFormatName(format), unit, "clicked");
+        Events(format).clicked.Invoke(unit, Info(format, unit));
+    });
+}
+
 void LocalAdMediation::Reward(AdFormat format, const std::string& unit) {
     LocalServiceScript::TraceAd(kNet, AdFormatName(format), unit, "reward");
     Events(format).receivedReward.Invoke(unit, MediationReward{"reward", 1}, Info(format, unit));
@@ -225,7 +236,8 @@ void LocalAdMediation::CreateAdView(AdFormat format, const std::string& unit, Ad
     view.position = position;
     view.generation = nextGeneration++;
     const Vector2 size = format == AdFormat::MRec ? Vector2(300, 250) : Vector2(320, 50);
-    view.rect = LocalAdScreen::Current().MakeView(kNet, format, unit, AnchorOf(position), size);
+    view.rect = LocalAdScreen::Current().MakeView(kNet, format, unit, AnchorOf(position), size,
+                                                  [this, format, unit] { Click(format, unit); });
     RequestViewLoad(k, view.generation);
 }
 

@@ -72,6 +72,7 @@ private:
                      const std::string& message);
     void Present(AdFormat format, const std::string& unit, const std::string& placement);
     void Reward(AdFormat format, const std::string& unit);
+    void Click(AdFormat format, const std::string& unit);
 
     bool userConsent = false;
     bool initStarted = false;

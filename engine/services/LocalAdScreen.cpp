@@ -62,15 +62,16 @@ bool LocalAdScreen::IsUp() const {
 }
 
 uint64_t LocalAdScreen::Open(const std::string& network, AdFormat format, const std::string& unit,
-                             std::function<void()> onClosed) {
+                             std::function<void()> onClosed, std::function<void()> onClicked) {
     if (screen) Destroy(screen);
     Canvas* canvas = MakeRootCanvas(kScreenName, kScreenSortingOrder);
     screen = canvas->gameObject();
     auto* root = canvas->gameObject()->transform();
-    auto* back = Child("Ad Backdrop", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* back = Child(kAdAreaName, root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* backImage = back->gameObject()->AddComponent<Image>();
     backImage->SetColor(Color(0.08f, 0.08f, 0.12f, 1.0f));
     backImage->raycastTarget = true;  // the UI under the ad takes no clicks
+    if (onClicked) back->gameObject()->AddComponent<Button>()->onClick.AddListener(std::move(onClicked));
     auto* title = Child("Ad Label", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1000, 200});
     Label(
         title->gameObject(),
@@ -114,12 +115,13 @@ void LocalAdScreen::CloseByPlayer() {
 }
 
 GameObject* LocalAdScreen::MakeView(const std::string& network, AdFormat format, const std::string& unit,
-                                    Vector2 anchor, Vector2 size) {
+                                    Vector2 anchor, Vector2 size, std::function<void()> onClicked) {
     if (!views) views = MakeRootCanvas("Ad Views", kViewsSortingOrder)->gameObject();
     const std::string name = std::string(format == AdFormat::MRec ? "MRec Ad " : "Banner Ad ") + network;
     auto* rect = Child(name, views->transform(), anchor, anchor, anchor, {0, 0}, size);
     auto* image = rect->gameObject()->AddComponent<Image>();
     image->SetColor(Color(0.15f, 0.15f, 0.15f, 1.0f));
+    if (onClicked) rect->gameObject()->AddComponent<Button>()->onClick.AddListener(std::move(onClicked));
     auto* label = Child("Text", rect, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Label(label->gameObject(), std::string("Test ") + AdFormatName(format) + " (" + network + ") " + unit,
           16);

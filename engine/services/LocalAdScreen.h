@@ -25,21 +25,23 @@ public:
     bool IsUp() const;
     // Puts the full-screen ad up and returns its id. `onClosed` runs when the player closes it
     // (or an unattended run does, after its close delay); it is not run when the network takes
-    // the screen down itself.
+    // the screen down itself. A click on the ad ("Ad Backdrop") runs `onClicked`.
     uint64_t Open(const std::string& network, AdFormat format, const std::string& unit,
-                  std::function<void()> onClosed);
+                  std::function<void()> onClosed, std::function<void()> onClicked = {});
     uint64_t ShownId() const { return shownId; }
     // Takes the screen down without its close callback (the ad was destroyed).
     void TakeDown(uint64_t id);
     // A player's close: takes the screen down and runs the close callback.
     void CloseByPlayer();
 
-    // A labelled rectangle for an ad view, hidden, under a persistent canvas below the ad screen.
+    // A labelled rectangle for an ad view, hidden, under a persistent canvas below the ad screen;
+    // a click on it runs `onClicked`.
     GameObject* MakeView(const std::string& network, AdFormat format, const std::string& unit, Vector2 anchor,
-                         Vector2 size);
+                         Vector2 size, std::function<void()> onClicked = {});
 
     static constexpr const char* kScreenName = "Ad Screen";
     static constexpr const char* kCloseButtonName = "Close Ad";
+    static constexpr const char* kAdAreaName = "Ad Backdrop";
     static constexpr int kScreenSortingOrder = 30000;
     static constexpr int kViewsSortingOrder = 29000;
 

@@ -116,7 +116,7 @@ void LocalSecondAdNetwork::LoadAppOpen(const std::string& unit, const AdRequest&
 std::shared_ptr<SecondNetworkBannerView> LocalSecondAdNetwork::CreateBannerView(const std::string& unit,
                                                                                 const AdSize& size,
                                                                                 AdPosition position) {
-    return std::make_shared<LocalSecondNetworkBannerView>(unit, size, position);
+    return LocalSecondNetworkBannerView::Create(unit, size, position);
 }
 
 }  // namespace engine

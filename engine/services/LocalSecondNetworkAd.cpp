@@ -29,15 +29,25 @@ void LocalSecondNetworkAd::Show() {
         return Fail("The ad failed to show.");
     }
     std::weak_ptr<LocalSecondNetworkAd> weak = shared_from_this();
-    screenId = screen.Open(kNet, format, unit, [weak] {
-        Engine::Current().Post([weak] {
-            auto self = weak.lock();
-            if (!self || self->destroyed) return;
-            self->screenId = 0;
-            LocalServiceScript::TraceAd(kNet, AdFormatName(self->format), self->unit, "closed");
-            self->onAdFullScreenContentClosed.Invoke();
+    screenId = screen.Open(
+        kNet, format, unit,
+        [weak] {
+            Engine::Current().Post([weak] {
+                auto self = weak.lock();
+                if (!self || self->destroyed) return;
+                self->screenId = 0;
+                LocalServiceScript::TraceAd(kNet, AdFormatName(self->format), self->unit, "closed");
+                self->onAdFullScreenContentClosed.Invoke();
+            });
+        },
+        [weak] {
+            Engine::Current().Post([weak] {
+                auto self = weak.lock();
+                if (!self || self->destroyed) return;
+                LocalServiceScript::TraceAd(kNet, AdFormatName(self->format), self->unit, "clicked");
+                self->onAdClicked.Invoke();
+            });
         });
-    });
     Engine::Current().Post([weak] {
         auto self = weak.lock();
         if (!self || self->destroyed) return;

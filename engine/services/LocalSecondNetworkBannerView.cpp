@@ -35,12 +35,23 @@ Vector2 AnchorOf(AdPosition p) {
 
 }  // namespace
 
-LocalSecondNetworkBannerView::LocalSecondNetworkBannerView(std::string unit, const AdSize& size,
-                                                           AdPosition position)
-    : unit(std::move(unit)) {
+std::shared_ptr<LocalSecondNetworkBannerView> LocalSecondNetworkBannerView::Create(std::string unit,
+                                                                                   const AdSize& size,
+                                                                                   AdPosition position) {
+    auto view = std::make_shared<LocalSecondNetworkBannerView>(std::move(unit));
+    std::weak_ptr<LocalSecondNetworkBannerView> weak = view;
     const float width = size.width > 0 ? static_cast<float>(size.width) : 1280.0f;
-    rect = LocalAdScreen::Current().MakeView(kNet, AdFormat::Banner, this->unit, AnchorOf(position),
-                                             Vector2(width, static_cast<float>(size.height)));
+    view->rect = LocalAdScreen::Current().MakeView(kNet, AdFormat::Banner, view->unit, AnchorOf(position),
+                                                   Vector2(width, static_cast<float>(size.height)), [weak] {
+                                                       Engine::Current().Post([weak] {
+                                                           auto self = weak.lock();
+                                                           if (!self || self->destroyed) return;
+                                                           LocalServiceScript::TraceAd(kNet, "banner",
+                                                                                       self->unit, "clicked");
+                                                           self->onAdClicked.Invoke();
+                                                       });
+                                                   });
+    return view;
 }
 
 void LocalSecondNetworkBannerView::LoadAd(const AdRequest&) {

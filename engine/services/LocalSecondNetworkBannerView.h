@@ -15,7 +15,10 @@ namespace engine {
 class LocalSecondNetworkBannerView final : public SecondNetworkBannerView,
                                            public std::enable_shared_from_this<LocalSecondNetworkBannerView> {
 public:
-    LocalSecondNetworkBannerView(std::string unit, const AdSize& size, AdPosition position);
+    // A view with its rectangle, hidden until loaded and shown.
+    static std::shared_ptr<LocalSecondNetworkBannerView> Create(std::string unit, const AdSize& size,
+                                                                AdPosition position);
+    explicit LocalSecondNetworkBannerView(std::string unit) : unit(std::move(unit)) {}
 
     void LoadAd(const AdRequest& request) override;
     void Show() override;

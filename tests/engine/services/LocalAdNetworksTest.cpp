@@ -40,6 +40,8 @@ struct MediationLog {
                    const engine::MediationAdInfo&) { lines.push_back("display failed " + err.code); });
         e.hidden.Add(
             [this](const std::string&, const engine::MediationAdInfo&) { lines.push_back("hidden"); });
+        e.clicked.Add(
+            [this](const std::string&, const engine::MediationAdInfo&) { lines.push_back("clicked"); });
         e.revenuePaid.Add([this](const std::string&, const engine::MediationAdInfo& info) {
             lines.push_back("paid " + std::to_string(info.revenue).substr(0, 5));
         });
@@ -133,6 +135,10 @@ TEST(LocalAdMediation, AFullScreenAdIsARealScreenThatBlocksTheUiAndPausesTheList
     EXPECT_FALSE(LocalAdMediation::Current().IsAdReady(AdFormat::Interstitial, "inter"))
         << "an ad shows once";
 
+    EXPECT_TRUE(engine::EventSystem::ClickObject(LocalAdScreen::kAdAreaName));
+    world.Step();
+    EXPECT_EQ(log.lines.back(), "clicked");
+
     // Another show while it is up, and the same ad again, are answered as display failures.
     LoadReady(world, AdFormat::Rewarded, "rew");
     LocalAdMediation::Current().ShowAd(AdFormat::Rewarded, "rew");
@@ -140,8 +146,8 @@ TEST(LocalAdMediation, AFullScreenAdIsARealScreenThatBlocksTheUiAndPausesTheList
     world.Step();
     EXPECT_TRUE(engine::EventSystem::ClickObject(LocalAdScreen::kCloseButtonName));
     world.Step();
-    EXPECT_EQ(log.lines,
-              (std::vector<std::string>{"displayed", "paid 0.001", "display failed AdNotReady", "hidden"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"displayed", "paid 0.001", "clicked",
+                                                   "display failed AdNotReady", "hidden"}));
     EXPECT_EQ(engine::GameObject::Find(LocalAdScreen::kScreenName), nullptr);
     EXPECT_FALSE(engine::AudioListener::IsPaused());
     EXPECT_TRUE(LocalAdMediation::Current().IsAdReady(AdFormat::Rewarded, "rew"))
@@ -149,8 +155,8 @@ TEST(LocalAdMediation, AFullScreenAdIsARealScreenThatBlocksTheUiAndPausesTheList
     std::vector<std::string> whats;
     for (const auto& e : trace.Events("ad"))
         if (e.value("unit", "") == "inter") whats.push_back(e["what"]);
-    EXPECT_EQ(whats, (std::vector<std::string>{"request", "loaded", "show", "displayed", "paid", "show",
-                                               "display_failed", "closed"}));
+    EXPECT_EQ(whats, (std::vector<std::string>{"request", "loaded", "show", "displayed", "paid", "clicked",
+                                               "show", "display_failed", "closed"}));
 }
 
 TEST(LocalAdMediation, ARewardedAdGrantsAfterFiveSecondsOnScreenAndNothingWhenClosedEarlier) {
