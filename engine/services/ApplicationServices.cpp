@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/services/ProcessLauncher.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ struct ServiceState final : EngineModule {
     bool reachable = true;
     int quality = ApplicationServices::kDefaultQualityLevel;
     int sleep = SleepTimeout::SystemSetting;
+    int memoryOverride = 0;
     ApplicationServices::Launcher launcher;
 };
 
@@ -73,6 +75,7 @@ bool ApplicationServices::IsOpenableUrl(const std::string& url) {
 bool ApplicationServices::OpenURL(const std::string& url) {
     if (!IsOpenableUrl(url)) {
         Log::Error("Refused to open the link \"" + url + "\": only http, https and mailto links open.");
+        Trace::Emit("link", {{"url", url}, {"ok", false}});
         return false;
     }
     ServiceState& s = State();
@@ -81,9 +84,11 @@ bool ApplicationServices::OpenURL(const std::string& url) {
     const bool started = s.launcher ? s.launcher(argv, error) : ProcessLauncher::Spawn(argv, error);
     if (!started) {
         Log::Error("Could not open the link \"" + url + "\" (" + error + ").");
+        Trace::Emit("link", {{"url", url}, {"ok", false}});
         return false;
     }
     Log::Info("Opened the link \"" + url + "\".");
+    Trace::Emit("link", {{"url", url}, {"ok", true}});
     return true;
 }
 
@@ -111,10 +116,15 @@ void ApplicationServices::SetQualityLevel(int level) {
 }
 
 int ApplicationServices::systemMemorySize() {
+    if (State().memoryOverride > 0) return State().memoryOverride;
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
     return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024LL * 1024LL));
+}
+
+void ApplicationServices::SetSystemMemorySize(int megabytes) {
+    State().memoryOverride = megabytes;
 }
 
 int ApplicationServices::sleepTimeout() {
