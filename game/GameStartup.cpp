@@ -7,6 +7,8 @@
 #include "game/ai/HiderTarget.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/HUDManager.h"
+#include "game/frontend/Check_Daily_Reward.h"
+#include "game/frontend/DailyRewardButtonTimer.h"
 #include "game/frontend/SplashLoader.h"
 
 void RegisterGameStartupHooks() {
@@ -23,6 +25,10 @@ void RegisterGameStartupHooks() {
         KVX_AdIDs::ResetToBuiltIns();
         KVX_FirebaseHandler::ResetForNewRun();
         Ads_Manager::ResetForNewRun();
+    });
+    StartupHooks::Register(StartupStage::BeforeEverything, "DailyReward.ResetForNewRun", [] {
+        Check_Daily_Reward::ResetForNewRun();
+        DailyRewardButtonTimer::ResetForNewRun();
     });
     StartupHooks::Register(StartupStage::BeforeSceneLoad, "CoinManager.EnsureInstance",
                            CoinManager::EnsureInstance);
