@@ -8,6 +8,7 @@
 #include "content/boot/AdsObjects.h"
 #include "content/characters/Humanoid.h"
 #include "content/characters/HumanoidClips.h"
+#include "content/gameplay/RateUsPanel.h"
 #include "content/kit/UiKit.h"
 #include "content/pictures/Pictures.h"
 #include "engine/anim/Animator.h"
@@ -225,6 +226,7 @@ Transform* BuildFinalScreen(Transform* canvas) {
                "Play Again", kAccent);
     MakeButton(GameplayNames::kHomeButton, final, Vector2(0.5f, 0), Vector2(140, 60), Vector2(240, 80),
                "Home", kBlue);
+    BuildRateUsPanel(final);
     return final;
 }
 

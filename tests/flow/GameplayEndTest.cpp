@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Lifetime.h"
+#include "engine/prefs/Prefs.h"
 #include "game/ai/HunterProjectile.h"
 #include "game/flow/GameplayNames.h"
 #include "game/frontend/ReviewManagerScript.h"
@@ -190,7 +191,7 @@ TEST(GameplayEnd, TheEndRunsOnceAndTheClockNoLongerWritesTheHeader) {
     EXPECT_EQ(TimerText(), "DEFEAT");
     EXPECT_EQ(Shown(Obj(GameplayNames::kResultText)), "Hunters Won!");
     EXPECT_EQ(Obj(GameplayNames::kAvatarHolder)->transform()->childCount(), 1);
-    EXPECT_EQ(Comp<ReviewManagerScript>(GameplayNames::kFinalScreen)->GamesFinishedThisRun(), 1);
+    EXPECT_EQ(engine::Prefs::GetInt(ReviewManagerScript::GamesFinishedKey), 1);
     std::vector<bool> finalScreen;
     for (const auto& e : trace.Events("active"))
         if (e["obj"] == GameplayNames::kFinalScreen) finalScreen.push_back(e["on"]);
@@ -330,7 +331,7 @@ TEST(GameplayFinalScreen, ShowsTheWinningSideAndTheWinnersCards) {
             EXPECT_EQ(child->activeSelf(), child->name() == GameplayNames::kFinalScreen) << child->name();
         }
         EXPECT_FALSE(Obj(GameplayNames::kMessageText)->activeSelf());
-        EXPECT_EQ(Comp<ReviewManagerScript>(GameplayNames::kFinalScreen)->GamesFinishedThisRun(), 1);
+        EXPECT_EQ(engine::Prefs::GetInt(ReviewManagerScript::GamesFinishedKey), 1);
         EXPECT_GE(Count(trace, "sound", "clip", "panelOpen"), 1);
         EXPECT_EQ(c->FadeImage()->color().a, 1.0f);
         world.Advance(0.25f + 0.05f + 3 * kFrame);
