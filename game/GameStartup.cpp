@@ -9,6 +9,7 @@
 #include "game/flow/HUDManager.h"
 #include "game/frontend/Check_Daily_Reward.h"
 #include "game/frontend/DailyRewardButtonTimer.h"
+#include "game/frontend/GameNotificationManager.h"
 #include "game/frontend/SplashLoader.h"
 
 void RegisterGameStartupHooks() {
@@ -29,7 +30,10 @@ void RegisterGameStartupHooks() {
     StartupHooks::Register(StartupStage::BeforeEverything, "DailyReward.ResetForNewRun", [] {
         Check_Daily_Reward::ResetForNewRun();
         DailyRewardButtonTimer::ResetForNewRun();
+        GameNotificationManager::ResetForNewRun();
     });
     StartupHooks::Register(StartupStage::BeforeSceneLoad, "CoinManager.EnsureInstance",
                            CoinManager::EnsureInstance);
+    StartupHooks::Register(StartupStage::AfterSceneLoad, "GameNotificationManager.CreateManager",
+                           GameNotificationManager::CreateManager);
 }
