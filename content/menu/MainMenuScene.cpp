@@ -4,6 +4,7 @@
 
 #include "content/boot/AdsObjects.h"
 #include "content/kit/UiKit.h"
+#include "content/menu/DailyRewardPanel.h"
 #include "content/menu/FirstMRecScreen.h"
 #include "content/pictures/Pictures.h"
 #include "engine/prefs/Prefs.h"
@@ -264,8 +265,7 @@ void BuildMainMenuScene(engine::Scene&) {
     // The daily reward's pop-up, which the daily reward fills.
     Transform* daily = Popup("DailyReward", root, Vector2(800, 500), "Daily Reward");
     GameObject* dailyPanel = daily->parent()->gameObject();
-    Label("Caption", daily, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(700, 60),
-          "Come back every day for coins!", 30);
+    BuildDailyRewardPanel(dailyPanel, daily, view.dailyReward);
     MakeButton("Close Button", daily, Vector2(0.5f, 0), Vector2(0, 20), Vector2(200, 60), "Close", kQuiet)
         ->onClick.AddPersistentListener(menu, &MainMenuController::OnClosePanelClicked, dailyPanel);
     dailyPanel->SetActive(false);

@@ -76,9 +76,9 @@ void Check_Daily_Reward::OnDisable() {
 
 void Check_Daily_Reward::Update() {
     if (dailyRewardAvailable) return;
-    const float now = engine::Time::realtimeSinceStartup();
-    if (now < nextCountdownRefreshTime) return;
-    nextCountdownRefreshTime = now + 1.0f;
+    const double now = engine::Time::realtimeAsDouble();
+    if (now + DailyRewardClock::RefreshSlackSeconds < nextCountdownRefreshTime) return;
+    nextCountdownRefreshTime = now + 1.0;
     UpdateCountdown();
 }
 

@@ -83,5 +83,5 @@ private:
     int pendingDayIndex = 0;
     bool claimPending = false;
     int64_t nextRewardAvailableTime = 0;  // local reading, ticks
-    float nextCountdownRefreshTime = 0;   // real seconds
+    double nextCountdownRefreshTime = 0;  // real seconds
 };

@@ -21,9 +21,9 @@ void DailyRewardButtonTimer::Start() {
 
 void DailyRewardButtonTimer::Update() {
     if (!started) return;
-    const float now = engine::Time::realtimeSinceStartup();
-    if (now < nextDisplayRefreshTime) return;
-    nextDisplayRefreshTime = now + 1.0f;
+    const double now = engine::Time::realtimeAsDouble();
+    if (now + DailyRewardClock::RefreshSlackSeconds < nextDisplayRefreshTime) return;
+    nextDisplayRefreshTime = now + 1.0;
     UpdateDisplay();
 }
 

@@ -46,5 +46,5 @@ private:
     int64_t nextAvailableTime = 0;  // local reading, ticks
     bool hasSavedRewardTime = false;
     bool started = false;
-    float nextDisplayRefreshTime = 0;  // real seconds
+    double nextDisplayRefreshTime = 0;  // real seconds
 };

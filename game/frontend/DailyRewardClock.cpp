@@ -64,7 +64,9 @@ std::optional<int64_t> Add(int64_t localTicks, int64_t ticks) {
 }
 
 std::string FormatRemaining(int64_t ticks) {
-    const int64_t seconds = ticks / WallClock::TicksPerSecond;
+    // A span a hair short of a whole second (the frame's clock and the claim's moment rounded
+    // apart) reads as that second, so that a countdown refreshed once a second never skips one.
+    const int64_t seconds = (ticks + DisplaySlackTicks) / WallClock::TicksPerSecond;
     return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 

@@ -25,6 +25,9 @@ std::optional<int64_t> Add(int64_t localTicks, int64_t ticks);
 // "hh:mm:ss" of a span with the whole hours counted (29 hours read "29:00:00"), fractions cut off.
 std::string FormatRemaining(int64_t ticks);
 
+// Refreshes once a second of real time count as due this close before the second.
+inline constexpr double RefreshSlackSeconds = 0.001;
+inline constexpr int64_t DisplaySlackTicks = 5'000;             // half a millisecond
 inline constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31T23:59:59.9999999
 
 }  // namespace DailyRewardClock
