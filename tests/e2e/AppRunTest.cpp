@@ -23,8 +23,9 @@ TEST(HeadlessApp, RunsTheDemoSceneForAFixedTimeAndQuitsCleanly) {
 }
 
 TEST(HeadlessApp, SameSeedAndInputGiveTheSameRun) {
-    AppRun a("--headless --scene Demo --frames 200 --seed 3");
-    AppRun b("--headless --scene Demo --frames 200 --seed 3");
+    // The wall clock is named too: what the game keeps for later (the reminders) is dated by it.
+    AppRun a("--headless --scene Demo --frames 200 --seed 3 --now 2024-03-01T12:00:00");
+    AppRun b("--headless --scene Demo --frames 200 --seed 3 --now 2024-03-01T12:00:00");
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(a.trace, b.trace);
 }

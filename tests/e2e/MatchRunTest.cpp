@@ -94,8 +94,9 @@ TEST(MatchRun, TheHunterSideWaitsHuntsAndLosesWhenTheClockRunsOut) {
 }
 
 TEST(MatchRun, TheSameSeedPlaysTheSameMatch) {
-    AppRun a = RunMatch("--seconds 30 --seed 4");
-    AppRun b = RunMatch("--seconds 30 --seed 4");
+    // The wall clock is named too: what the game keeps for later (the reminders) is dated by it.
+    AppRun a = RunMatch("--seconds 30 --seed 4 --now 2024-03-01T12:00:00");
+    AppRun b = RunMatch("--seconds 30 --seed 4 --now 2024-03-01T12:00:00");
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(a.trace, b.trace);
 }

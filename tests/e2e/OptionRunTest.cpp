@@ -65,8 +65,8 @@ TEST(OptionRun, ValuesThatCannotBeHonouredExitWithStatusTwoBeforeAnythingStarts)
 }
 
 TEST(OptionRun, ASeedWithALeadingZeroIsTheSameRunAsItsPlainDecimal) {
-    AppRun zero = AppRun("--headless --scene GamePlay --frames 120 --seed 010");
-    AppRun ten = AppRun("--headless --scene GamePlay --frames 120 --seed 10");
+    AppRun zero = AppRun("--headless --scene GamePlay --frames 120 --seed 010 --now 2024-03-01T12:00:00");
+    AppRun ten = AppRun("--headless --scene GamePlay --frames 120 --seed 10 --now 2024-03-01T12:00:00");
     ASSERT_EQ(zero.status, 0) << zero.errors;
     ASSERT_FALSE(zero.trace.empty());
     EXPECT_EQ(zero.trace, ten.trace);
