@@ -16,9 +16,12 @@ namespace {
 
 using MatchRun = AppRun;
 
-// A run is not copyable: the patrol and the events read from it are.
+// A run is not copyable: the patrol and the events read from it are. The player closes the ad
+// break that stops the match after two minutes of play, about 133 s into the run.
 std::unique_ptr<AppRun> RunMatch(const std::string& args) {
-    return std::make_unique<AppRun>("--headless --scene GamePlay " + args);
+    AppRunOptions options;
+    options.files = {{"input.txt", "at 140 click \"Ad Break Button\"\n"}};
+    return std::make_unique<AppRun>("--headless --scene GamePlay --input input.txt " + args, options);
 }
 
 bool IsHunterEvent(const json& e) {

@@ -50,9 +50,16 @@ GameplaySequenceController* StartMatch(TestWorld& world) {
     return c;
 }
 
+// A menu that leaves the return request alone, so the test can read it.
 void RegisterMainMenu() {
     engine::SceneManager::RegisterScene(
         HUDManager::kHomeSceneName, [](engine::Scene&) { engine::GameObject::Create("Menu Placeholder"); });
+}
+
+// Only the match is there to load: a way home is refused.
+void WithoutMainMenu() {
+    engine::SceneManager::ClearRegistry();
+    engine::SceneManager::RegisterScene("GamePlay", content::BuildGamePlayScene);
 }
 
 }  // namespace
@@ -108,8 +115,8 @@ TEST(HUDManager, ResumingFromTheMenuDuringABreakLeavesTheMatchPausedUntilTheBrea
 TEST(HUDManager, HomePressedTwiceStartsOneLoadAndTheMenuTakesTheFlagOnce) {
     GameHooks hooks;
     TestWorld world;
-    RegisterMainMenu();
     StartMatch(world);
+    RegisterMainMenu();
     TraceRecorder trace;
     Click(GameplayNames::kPauseButton);
     Hud()->LoadHomeScene();
@@ -128,6 +135,7 @@ TEST(HUDManager, RestartNeverSetsTheFlagButLeavesOneThatHomeSet) {
     GameHooks hooks;
     TestWorld world;
     StartMatch(world);
+    WithoutMainMenu();
     Hud()->RestartGame();
     world.Step(3);
     EXPECT_FALSE(HUDManager::MainMenuReturnRequested());
@@ -144,6 +152,7 @@ TEST(HUDManager, ARefusedLoadSaysSoKeepsTheMatchAsItWasAndAcceptsTheNextRequest)
     GameHooks hooks;
     TestWorld world;
     auto* c = StartMatch(world);
+    WithoutMainMenu();
     Click(GameplayNames::kPauseButton);
     world.Advance(3);
     world.Log().Clear();
