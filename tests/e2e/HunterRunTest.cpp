@@ -61,7 +61,7 @@ std::vector<json> Patrol(const MatchRun& run) {
 }  // namespace
 
 TEST(HunterRun, OnTheHiderSideTheHunterPatrolsBothStoreysAndRestsWhenTheMatchEnds) {
-    const auto owned = RunMatch("--seconds 205");
+    const auto owned = RunMatch("--seconds 240");
     const MatchRun& run = *owned;
     ASSERT_EQ(run.status, 0);
     const json* released = First(run, "active", 0, "obj", "Hunter AI");
