@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/RunProbes.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/OpenALAudioBackend.h"
@@ -31,13 +32,16 @@
 #include "engine/render/platform/Display.h"
 #include "engine/render/ui/UIRenderer.h"
 #include "engine/services/ApplicationServices.h"
+#include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalServiceScript.h"
 #include "engine/ui/InputScriptPlayer.h"
 #include "game/GameStartup.h"
+#include "game/ads/KVX_FirebaseHandler.h"
 
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 300.0;
+constexpr const char* kBootScene = "Boot";
 
 // The exit statuses: 0 when the run did everything it was asked; 1 when it ran but could not do
 // something an option asked (a screenshot, the trace); 2 for an option value it refuses before
@@ -61,11 +65,15 @@ struct Options {
     std::string trace;
     std::vector<std::string> prefInts;
     std::vector<std::string> prefStrings;
+    std::vector<std::string> remotes;
     std::string input;
     bool mobile = false;
     std::string window = "1280x720";
     std::vector<std::string> screenshots;
     bool offline = false;
+    std::vector<std::string> tracePositions;
+    std::string tracePositionEvery = "10";
+    std::vector<std::string> catches;
 };
 
 // The option values once read; a length below 0 is "none given".
@@ -78,6 +86,9 @@ struct Settings {
     int height = 0;
     std::vector<std::pair<std::string, int32_t>> prefInts;
     std::vector<std::pair<std::string, std::string>> prefStrings;
+    std::vector<std::pair<std::string, std::string>> remotes;
+    int tracePositionEvery = 10;
+    std::vector<RunProbes::TimedCatch> catches;
 };
 
 // "WxH" with both at least 1 and at most 16384.
@@ -116,10 +127,23 @@ engine::OptionChecks ReadOptions(const CLI::App& cli, const Options& o, Settings
         }
         settings.prefInts.emplace_back(pref.key, static_cast<int32_t>(*n));
     }
+    if (cli.count("--trace-position-every"))
+        check.Whole("--trace-position-every", o.tracePositionEvery, settings.tracePositionEvery, 1);
+    for (const auto& item : o.catches) {
+        engine::OptionChecks::TimedName moment;
+        if (check.TimeAndName("--catch", item, moment))
+            settings.catches.push_back({moment.seconds, moment.name});
+    }
     for (const auto& item : o.prefStrings) {
         engine::OptionChecks::KeyValue pref;
         if (check.KeyAndValue("--pref-str", item, pref, "KEY=TEXT"))
             settings.prefStrings.emplace_back(pref.key, pref.value);
+    }
+    // Split at the first '=': the value is taken whole, '=', commas and blanks included.
+    for (const auto& item : o.remotes) {
+        engine::OptionChecks::KeyValue remote;
+        if (check.KeyAndValue("--remote", item, remote, "KEY=VALUE"))
+            settings.remotes.emplace_back(remote.key, remote.value);
     }
     return check;
 }
@@ -175,6 +199,9 @@ int main(int argc, char** argv) {
     cli.add_option("--trace", o.trace, "Write the engine's events as JSON Lines to FILE (- for stdout)");
     cli.add_option("--pref-int", o.prefInts, "Store KEY=N in the preferences before the first scene");
     cli.add_option("--pref-str", o.prefStrings, "Store KEY=TEXT in the preferences before the first scene");
+    cli.add_option("--remote", o.remotes,
+                   "The remote configuration serves VALUE under KEY, over remote-config.json (repeatable); "
+                   "a run that starts past the boot scene applies what it serves before its first scene");
     cli.add_option("--input", o.input, "Play a script of timed input from FILE");
     cli.add_flag("--mobile", o.mobile, "Emulate a phone: touch-only controls, the mouse acts as one finger");
     cli.add_option("--window", o.window, "The window's size (or a headless screenshot's), WxH")
@@ -184,6 +211,18 @@ int main(int argc, char** argv) {
         "Save the frame at game time T seconds as a PNG, T:FILE.png (repeatable; headless runs draw "
         "through an offscreen OpenGL context)");
     cli.add_flag("--offline", o.offline, "Start with the internet unreachable (F9 toggles it in a window)");
+    cli.add_option("--trace-position", o.tracePositions,
+                   "Write the position and yaw of the active object NAME to the trace every few frames "
+                   "(repeatable)")
+        ->type_name("NAME");
+    cli.add_option("--trace-position-every", o.tracePositionEvery,
+                   "Frames between two positions of --trace-position, a whole number from 1")
+        ->type_name("N")
+        ->default_str("10");
+    cli.add_option("--catch", o.catches,
+                   "Catch the hider of the active object NAME at game time T seconds, T:NAME (repeatable; "
+                   "a catch that finds no hider ends the run with status 1)")
+        ->type_name("T:NAME");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -247,6 +286,8 @@ int main(int argc, char** argv) {
     engine::LocalServiceScript::Current().fullscreen.autoClose = o.headless;
     std::unique_ptr<engine::InputScriptPlayer> inputPlayer;
     if (inputScript) inputPlayer = std::make_unique<engine::InputScriptPlayer>(std::move(*inputScript));
+    RunProbes probes(o.tracePositions, settings.tracePositionEvery, settings.catches);
+    probes.Attach(engine);
 
     // Something an option asked for that the run could not do: it plays on and ends with status 1.
     bool unhonoured = false;
@@ -280,6 +321,13 @@ int main(int argc, char** argv) {
     if (!o.headless) engine::AudioMixer::SetBackend(engine::OpenALAudioBackend::OpenOrNull());
 
     engine.Start(o.scene);
+    // The boot scene fetches what the server serves; a run that starts past it gets the served
+    // values at once, as an activated fetch would have copied them.
+    engine::LocalAnalytics::Current().SetServedValues(settings.remotes);
+    if (!settings.remotes.empty() && o.scene != kBootScene) {
+        KVX_FirebaseHandler::ApplyServedValuesWithoutBoot(
+            [] { engine::LocalAnalytics::Current().ActivateServedValues(); });
+    }
     // A headless run has nobody to close it: a whole match fits well within its default length.
     if (o.headless && settings.seconds < 0 && settings.frames < 0) settings.seconds = kDefaultHeadlessSeconds;
     const int maxFrames = settings.frames;
@@ -323,6 +371,8 @@ int main(int argc, char** argv) {
         unhonoured = true;
     }
     screenshots.Detach();
+    probes.Detach();
+    if (!probes.ReportCatches()) unhonoured = true;
     engine.Shutdown();
     display.reset();
     engine::AudioMixer::SetBackend(nullptr);

@@ -16,12 +16,10 @@ namespace {
 
 using MatchRun = AppRun;
 
-// A run is not copyable: the patrol and the events read from it are. The player closes the ad
-// break that stops the match after two minutes of play, about 133 s into the run.
+// A run is not copyable: the patrol and the events read from it are. The ad break is pushed out
+// beyond the match, so that the match keeps its own timings.
 std::unique_ptr<AppRun> RunMatch(const std::string& args) {
-    AppRunOptions options;
-    options.files = {{"input.txt", "at 140 click \"Ad Break Button\"\n"}};
-    return std::make_unique<AppRun>("--headless --scene GamePlay --input input.txt " + args, options);
+    return std::make_unique<AppRun>("--headless --scene GamePlay --remote idle_ad_time=100000 " + args);
 }
 
 bool IsHunterEvent(const json& e) {
@@ -61,7 +59,7 @@ std::vector<json> Patrol(const MatchRun& run) {
 }  // namespace
 
 TEST(HunterRun, OnTheHiderSideTheHunterPatrolsBothStoreysAndRestsWhenTheMatchEnds) {
-    const auto owned = RunMatch("--seconds 240");
+    const auto owned = RunMatch("--seconds 205");
     const MatchRun& run = *owned;
     ASSERT_EQ(run.status, 0);
     const json* released = First(run, "active", 0, "obj", "Hunter AI");

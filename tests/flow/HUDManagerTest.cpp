@@ -2,7 +2,9 @@
 // restart and home, and the main menu's return flag.
 #include <gtest/gtest.h>
 
+#include "engine/services/ApplicationServices.h"
 #include "engine/services/LocalAdScreen.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ads/AdsHelper.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/ads/CommercialBreak.h"
@@ -213,4 +215,30 @@ TEST(HUDManager, AMidMatchRestartGivesAFreshUnpausedMatch) {
         world, [&] { return fresh->CurrentState() == State::HiderHiding; }, 60));
     world.Advance(2);
     EXPECT_EQ(HiderTarget::RemainingActiveCount(), hidersInPlay);
+}
+
+TEST(HUDManager, TheFinalScreensButtonsRestartAndGoHome) {
+    GameHooks hooks;
+    TestWorld world;
+    engine::ApplicationServices::SetInternetReachable(false);
+    RegisterMainMenu();
+    auto* c = LoadGamePlay(world, QuickMatch);
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return Obj(GameplayNames::kFinalScreen)->activeInHierarchy(); }, 40));
+    ASSERT_EQ(c->CurrentState(), State::Complete);
+    world.Advance(1);
+    TraceRecorder trace;
+    EXPECT_TRUE(engine::EventSystem::ClickObject(GameplayNames::kRestartButton))
+        << "the button takes the click";
+    world.Step(3);
+    EXPECT_EQ(trace.Strings("scene", "name"), std::vector<std::string>{"GamePlay"});
+    EXPECT_FALSE(HUDManager::MainMenuReturnRequested());
+
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return Obj(GameplayNames::kFinalScreen)->activeInHierarchy(); }, 40));
+    world.Advance(1);
+    EXPECT_TRUE(engine::EventSystem::ClickObject(GameplayNames::kHomeButton));
+    world.Step(3);
+    EXPECT_EQ(trace.Strings("scene", "name"), (std::vector<std::string>{"GamePlay", "MainMenu"}));
+    EXPECT_TRUE(HUDManager::ConsumeMainMenuReturnRequest());
 }
