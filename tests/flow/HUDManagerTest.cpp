@@ -221,8 +221,8 @@ TEST(HUDManager, TheFinalScreensButtonsRestartAndGoHome) {
     GameHooks hooks;
     TestWorld world;
     engine::ApplicationServices::SetInternetReachable(false);
-    RegisterMainMenu();
     auto* c = LoadGamePlay(world, QuickMatch);
+    RegisterMainMenu();
     ASSERT_TRUE(StepUntil(
         world, [&] { return Obj(GameplayNames::kFinalScreen)->activeInHierarchy(); }, 40));
     ASSERT_EQ(c->CurrentState(), State::Complete);
