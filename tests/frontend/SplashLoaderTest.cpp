@@ -319,3 +319,18 @@ TEST(SplashLoader, ALoadThatCannotStartSaysSoAndTheSplashStays) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Splash");
     EXPECT_EQ(Label(loader), "Loading Game in 100%");
 }
+
+TEST(SplashLoader, TheRealSplashHasItsPicturesAndItsRichTextLabel) {
+    GameHooks hooks;
+    TestWorld world;
+    RegisterMenuPlaceholder();
+    world.LoadScene("Splash", content::BuildSplashScene);
+    SplashLoader* loader = engine::FindObjectOfType<SplashLoader>(true);
+    ASSERT_NE(loader, nullptr);
+    EXPECT_GE(loader->bgSprites.size(), 3u);
+    ASSERT_TRUE(loader->progressText);
+    ASSERT_TRUE(loader->mainBgImage);
+    EXPECT_EQ(loader->mainBgImage->sprite, loader->bgSprites[0]);
+    EXPECT_NE(loader->BlendImage(), nullptr);
+    EXPECT_EQ(Label(loader), "Loading Game in 0%");
+}
