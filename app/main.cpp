@@ -30,18 +30,22 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/capture/ScreenCapture.h"
 #include "engine/render/capture/ScreenshotSchedule.h"
 #include "engine/render/platform/Display.h"
 #include "engine/render/ui/UIRenderer.h"
 #include "engine/services/ApplicationServices.h"
+#include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/LocalServiceScript.h"
 #include "engine/ui/InputScriptPlayer.h"
 #include "game/GameStartup.h"
+#include "game/ads/KVX_FirebaseHandler.h"
 
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 300.0;
+constexpr const char* kBootScene = "Boot";
 
 // The exit statuses: 0 when the run did everything it was asked; 1 when it ran but could not do
 // something an option asked (a screenshot, the trace); 2 for an option value it refuses before
@@ -65,6 +69,7 @@ struct Options {
     std::string trace;
     std::vector<std::string> prefInts;
     std::vector<std::string> prefStrings;
+    std::vector<std::string> remotes;
     std::string input;
     bool mobile = false;
     std::string window = "1280x720";
@@ -88,6 +93,7 @@ struct Settings {
     int height = 0;
     std::vector<std::pair<std::string, int32_t>> prefInts;
     std::vector<std::pair<std::string, std::string>> prefStrings;
+    std::vector<std::pair<std::string, std::string>> remotes;
     int tracePositionEvery = 10;
     std::vector<RunProbes::TimedCatch> catches;
     std::optional<engine::LocalDateTime> now;
@@ -153,6 +159,12 @@ engine::OptionChecks ReadOptions(const CLI::App& cli, const Options& o, Settings
         if (check.KeyAndValue("--pref-str", item, pref, "KEY=TEXT"))
             settings.prefStrings.emplace_back(pref.key, pref.value);
     }
+    // Split at the first '=': the value is taken whole, '=', commas and blanks included.
+    for (const auto& item : o.remotes) {
+        engine::OptionChecks::KeyValue remote;
+        if (check.KeyAndValue("--remote", item, remote, "KEY=VALUE"))
+            settings.remotes.emplace_back(remote.key, remote.value);
+    }
     return check;
 }
 
@@ -165,11 +177,13 @@ bool WritePrefs(const Settings& settings) {
     return engine::Prefs::Save();
 }
 
-// A headless run draws only the frames it saves; drawing changes nothing in the game, so the run
-// is the same one, many times faster on a software renderer.
+// A headless run draws only the frames it saves and the frames the game itself captures (the
+// colour picker reads the screen); drawing changes nothing else in the game, so the run is the
+// same one, many times faster on a software renderer.
 void DrawOnlyWhatIsSaved(engine::Display& display, const engine::ScreenshotSchedule& schedule,
                          const engine::Engine& engine) {
     auto due = [&schedule, &engine] {
+        if (engine::ScreenCapture::FrameRequested()) return true;
         for (const auto& shot : schedule.shots()) {
             if (!shot.taken && engine.time.time + 1e-9 >= shot.time) return true;
         }
@@ -207,6 +221,9 @@ int main(int argc, char** argv) {
     cli.add_option("--trace", o.trace, "Write the engine's events as JSON Lines to FILE (- for stdout)");
     cli.add_option("--pref-int", o.prefInts, "Store KEY=N in the preferences before the first scene");
     cli.add_option("--pref-str", o.prefStrings, "Store KEY=TEXT in the preferences before the first scene");
+    cli.add_option("--remote", o.remotes,
+                   "The remote configuration serves VALUE under KEY, over remote-config.json (repeatable); "
+                   "a run that starts past the boot scene applies what it serves before its first scene");
     cli.add_option("--input", o.input, "Play a script of timed input from FILE");
     cli.add_flag("--mobile", o.mobile, "Emulate a phone: touch-only controls, the mouse acts as one finger");
     cli.add_option("--window", o.window, "The window's size (or a headless screenshot's), WxH")
@@ -315,9 +332,10 @@ int main(int argc, char** argv) {
     // Something an option asked for that the run could not do: it plays on and ends with status 1.
     bool unhonoured = false;
 
-    // Where frames go: a window; headless, nowhere, or an offscreen context for screenshots.
+    // Where frames go: a window; headless, nowhere, or an offscreen context for screenshots and
+    // for scripted input, whose colour picks read the frames they capture.
     std::unique_ptr<engine::Display> display;
-    if (!o.headless || !o.screenshots.empty()) {
+    if (!o.headless || !o.screenshots.empty() || !o.input.empty()) {
         engine::Display::Options options;
         options.mode = o.headless ? engine::Display::Mode::Offscreen : engine::Display::Mode::Window;
         options.width = settings.width;
@@ -333,8 +351,11 @@ int main(int argc, char** argv) {
             return kNoDisplayStatus;
         }
         if (display->mode() == engine::Display::Mode::Null) {
-            std::fprintf(stderr, "plexo: there is no OpenGL here, so no screenshots are saved\n");
-            unhonoured = true;
+            // Without OpenGL captures read transparent black; only screenshots are lost.
+            if (!o.screenshots.empty()) {
+                std::fprintf(stderr, "plexo: there is no OpenGL here, so no screenshots are saved\n");
+                unhonoured = true;
+            }
         } else {
             screenshots.Attach(engine);
             if (o.headless) DrawOnlyWhatIsSaved(*display, screenshots, engine);
@@ -344,6 +365,13 @@ int main(int argc, char** argv) {
     if (!o.headless) engine::AudioMixer::SetBackend(engine::OpenALAudioBackend::OpenOrNull());
 
     engine.Start(o.scene);
+    // The boot scene fetches what the server serves; a run that starts past it gets the served
+    // values at once, as an activated fetch would have copied them.
+    engine::LocalAnalytics::Current().SetServedValues(settings.remotes);
+    if (!settings.remotes.empty() && o.scene != kBootScene) {
+        KVX_FirebaseHandler::ApplyServedValuesWithoutBoot(
+            [] { engine::LocalAnalytics::Current().ActivateServedValues(); });
+    }
     // A headless run has nobody to close it: a whole match fits well within its default length.
     if (o.headless && settings.seconds < 0 && settings.frames < 0) settings.seconds = kDefaultHeadlessSeconds;
     const int maxFrames = settings.frames;

@@ -148,6 +148,7 @@ GameObject* BuildSidePicker(Transform* canvas) {
         ->SetActive(false);
     MakeButton("Back Button", screen, Vector2(0, 0), Vector2(30, 40), Vector2(200, 80), "Back", kQuiet);
     screen->gameObject()->AddComponent<ModeSelection>();
+    screen->gameObject()->SetActive(false);
     return screen->gameObject();
 }
 
@@ -247,6 +248,7 @@ void BuildMainMenuScene(engine::Scene&) {
         ->onClick.AddPersistentListener(menu, &MainMenuController::OnConfirmExitClicked);
     MakeButton("No Button", exit, Vector2(0.5f, 0), Vector2(130, 40), Vector2(220, 70), "No", kQuiet)
         ->onClick.AddPersistentListener(menu, &MainMenuController::OnClosePanelClicked, exitPanel);
+    exitPanel->SetActive(false);
     menu->exitPanel = exitPanel;
 
     // The profile panel.
@@ -297,6 +299,7 @@ void BuildMainMenuScene(engine::Scene&) {
     engine::Image* fill = AddImage(bar->gameObject(), kAccent);
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    loading->gameObject()->SetActive(false);
     menu->loadingPanel = loading->gameObject();
     menu->loadingSlider = fill;
 

@@ -121,6 +121,7 @@ void SplashLoader::TryShowSplashAppOpen(bool forceAttempt) {
     const float now = engine::Time::realtimeSinceStartup();
     if (!forceAttempt && now < nextAppOpenAttemptTime) return;
     nextAppOpenAttemptTime = now + std::max(appOpenRetryInterval, 0.5f);
+    attemptTimes.push_back(now);
     ads->ApplyAppOpenConfiguration();
     if (!ads->IsSelectedAppOpenAdAvailable()) return;
     if (!ads->IsFullscreenAdPresentationInProgress() && ads->TryShowSelectedAppOpen()) {

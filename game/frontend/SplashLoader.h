@@ -52,6 +52,8 @@ public:
     int CurrentBackgroundIndex() const { return currentBgIndex; }
     bool BlendRunning() const { return bgBlendSequence && bgBlendSequence->IsActive(); }
     bool AppOpenRequestAccepted() const { return appOpenRequestAccepted; }
+    // Real times of the attempts that got past the spacing, in order.
+    const std::vector<float>& AppOpenAttemptTimes() const { return attemptTimes; }
 
 protected:
     void Start() override;
@@ -74,4 +76,5 @@ private:
     bool appOpenRequestAccepted = false;
     float nextAppOpenAttemptTime = 0.0f;  // real time
     engine::Ref<Ads_Manager> subscribedAdsManager;
+    std::vector<float> attemptTimes;
 };

@@ -114,27 +114,37 @@ TEST(Banners, TheSecondNetworkStandsInForAFailingSlotAndStepsBackWhenTheMediatio
 TEST(Banners, AKeptFailingBannerIsMadeAnewAfterTwoFailuresThenAtMostOnceAMinuteOfGameTime) {
     struct Case {
         float timeScale;
+        bool offline;
         int least, most;  // re-creations of slot 1 in ten real minutes
     };
-    for (const Case c : {Case{1.0f, 8, 11}, Case{3.0f, 18, 21}}) {
+    for (const Case c : {Case{1.0f, true, 8, 11}, Case{3.0f, false, 18, 21}}) {
         GameHooks hooks;
         TestWorld world;
-        KVX_AdIDs::UseAdmobBanner = false;
-        MediationBanners().fill = false;
+        if (c.offline) {
+            engine::ApplicationServices::SetInternetReachable(false);
+        } else {
+            KVX_AdIDs::UseAdmobBanner = false;
+            MediationBanners().fill = false;
+        }
         Ads_Manager* ads = LoadAds(world);
         ads->ShowSmallBanner();
         engine::Time::SetTimeScale(c.timeScale);
         TraceRecorder trace;
         world.Advance(600.0f);
         std::vector<double> at;
-        for (const auto& e : trace.Events("log"))
+        int failuresBeforeFirst = 0;
+        for (const auto& e : trace.Events("log")) {
             if (e["msg"] == "Recreating MAX Banner1 (rate-limited)") at.push_back(e["t"].get<double>());
+            const std::string msg = e["msg"];
+            if (at.empty() && msg.rfind("MaxBanner1 failed: ", 0) == 0) ++failuresBeforeFirst;
+        }
+        EXPECT_EQ(failuresBeforeFirst, 2) << "made anew at the second failure";
         EXPECT_GE(static_cast<int>(at.size()), c.least) << c.timeScale;
         EXPECT_LE(static_cast<int>(at.size()), c.most) << c.timeScale;
         for (size_t i = 1; i < at.size(); ++i)
             EXPECT_GT(at[i] - at[i - 1], 60.0) << "scaled seconds between re-creations";
         EXPECT_EQ(LogCount(world.Log(), "Force retry MAX Banner1..."), static_cast<int>(at.size()));
-        EXPECT_FALSE(ads->admobServesBanner1()) << "the second network may not serve banners";
+        EXPECT_EQ(ads->admobServesBanner1(), c.offline) << "offline it may, but asks nobody";
         EXPECT_TRUE(Views("Banner Ad second").empty());
         EXPECT_LE(Views("Banner Ad mediation").size(), 2u) << "one mediation view a slot";
     }

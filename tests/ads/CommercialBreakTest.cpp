@@ -113,6 +113,9 @@ TEST(CommercialBreak, TheButtonClosesTheBreakOnceAndShowsAnInterstitialBehindThe
     EXPECT_EQ(AdsHelper::instance()->runningPanels(), 1);
     button->onClick.Invoke();
     EXPECT_EQ(AdsHelper::instance()->runningPanels(), 1) << "a second press does nothing";
+    world.Advance(1.1f);
+    EXPECT_TRUE(Ads_Manager::instance()->IsFullscreenAdPresentationInProgress())
+        << "the interstitial half-way through the panel";
 }
 
 TEST(CommercialBreak, TheEndOfTheMatchHidesTheBreakAndKeepsTheCount) {
@@ -199,6 +202,20 @@ TEST(CommercialBreak, AnotherFullScreenAdHoldsTheMatchWhileItIsUp) {
     EXPECT_FALSE(Break()->HoldingForFullscreenAd());
     EXPECT_TRUE(c->IsGameplayPaused());
     c->SetMenuPaused(false);
+    EXPECT_FALSE(c->IsGameplayPaused());
+
+    // The hold goes at once when the match ends, the ad still up.
+    world.Advance(2.0f);
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return ads->IsInterstitialAdReady(); }, 20));
+    ads->ShowInterstitial();
+    world.Step(2);
+    ASSERT_TRUE(Break()->HoldingForFullscreenAd());
+    ASSERT_TRUE(Comp<HiderTarget>("Player Hider")->Catch());
+    c->FinishCaughtPlayerMatch();
+    world.Step();
+    EXPECT_TRUE(ads->IsFullscreenAdPresentationInProgress());
+    EXPECT_FALSE(Break()->HoldingForFullscreenAd());
     EXPECT_FALSE(c->IsGameplayPaused());
 }
 

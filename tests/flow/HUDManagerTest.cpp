@@ -2,7 +2,9 @@
 // restart and home, and the main menu's return flag.
 #include <gtest/gtest.h>
 
+#include "engine/services/ApplicationServices.h"
 #include "engine/services/LocalAdScreen.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ads/AdsHelper.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/ads/CommercialBreak.h"
@@ -50,9 +52,16 @@ GameplaySequenceController* StartMatch(TestWorld& world) {
     return c;
 }
 
+// A menu that leaves the return request alone, so the test can read it.
 void RegisterMainMenu() {
     engine::SceneManager::RegisterScene(
         HUDManager::kHomeSceneName, [](engine::Scene&) { engine::GameObject::Create("Menu Placeholder"); });
+}
+
+// Only the match is there to load: a way home is refused.
+void WithoutMainMenu() {
+    engine::SceneManager::ClearRegistry();
+    engine::SceneManager::RegisterScene("GamePlay", content::BuildGamePlayScene);
 }
 
 }  // namespace
@@ -108,8 +117,8 @@ TEST(HUDManager, ResumingFromTheMenuDuringABreakLeavesTheMatchPausedUntilTheBrea
 TEST(HUDManager, HomePressedTwiceStartsOneLoadAndTheMenuTakesTheFlagOnce) {
     GameHooks hooks;
     TestWorld world;
-    RegisterMainMenu();
     StartMatch(world);
+    RegisterMainMenu();
     TraceRecorder trace;
     Click(GameplayNames::kPauseButton);
     Hud()->LoadHomeScene();
@@ -128,6 +137,7 @@ TEST(HUDManager, RestartNeverSetsTheFlagButLeavesOneThatHomeSet) {
     GameHooks hooks;
     TestWorld world;
     StartMatch(world);
+    WithoutMainMenu();
     Hud()->RestartGame();
     world.Step(3);
     EXPECT_FALSE(HUDManager::MainMenuReturnRequested());
@@ -144,6 +154,7 @@ TEST(HUDManager, ARefusedLoadSaysSoKeepsTheMatchAsItWasAndAcceptsTheNextRequest)
     GameHooks hooks;
     TestWorld world;
     auto* c = StartMatch(world);
+    WithoutMainMenu();
     Click(GameplayNames::kPauseButton);
     world.Advance(3);
     world.Log().Clear();
@@ -204,4 +215,30 @@ TEST(HUDManager, AMidMatchRestartGivesAFreshUnpausedMatch) {
         world, [&] { return fresh->CurrentState() == State::HiderHiding; }, 60));
     world.Advance(2);
     EXPECT_EQ(HiderTarget::RemainingActiveCount(), hidersInPlay);
+}
+
+TEST(HUDManager, TheFinalScreensButtonsRestartAndGoHome) {
+    GameHooks hooks;
+    TestWorld world;
+    engine::ApplicationServices::SetInternetReachable(false);
+    auto* c = LoadGamePlay(world, QuickMatch);
+    RegisterMainMenu();
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return Obj(GameplayNames::kFinalScreen)->activeInHierarchy(); }, 40));
+    ASSERT_EQ(c->CurrentState(), State::Complete);
+    world.Advance(1);
+    TraceRecorder trace;
+    EXPECT_TRUE(engine::EventSystem::ClickObject(GameplayNames::kRestartButton))
+        << "the button takes the click";
+    world.Step(3);
+    EXPECT_EQ(trace.Strings("scene", "name"), std::vector<std::string>{"GamePlay"});
+    EXPECT_FALSE(HUDManager::MainMenuReturnRequested());
+
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return Obj(GameplayNames::kFinalScreen)->activeInHierarchy(); }, 40));
+    world.Advance(1);
+    EXPECT_TRUE(engine::EventSystem::ClickObject(GameplayNames::kHomeButton));
+    world.Step(3);
+    EXPECT_EQ(trace.Strings("scene", "name"), (std::vector<std::string>{"GamePlay", "MainMenu"}));
+    EXPECT_TRUE(HUDManager::ConsumeMainMenuReturnRequest());
 }
