@@ -12,12 +12,17 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/touch/VirtualInput.h"
 #include "game/ai/HiderTarget.h"
+#include "game/ai/HunterAimRig.h"
 #include "game/ai/HunterBrain.h"
 #include "game/ai/PlayerHunterController.h"
 #include "game/character/CameraRefrences.h"
@@ -200,8 +205,27 @@ GameObject* PlayableCharacter(const std::string& name, Vector3 position, Color c
 
 }  // namespace
 
+// Only the floors and ramps are walked; the walls, parapets, pillars and props block, so no wall or
+// prop top is walkable. The lobby set and the waiting room lie outside the arena and stay out of the
+// bake (they would only widen its grid).
+void BuildArenaNavMesh(GameObject* arena) {
+    Transform* root = arena->transform();
+    for (const char* walkable : {"Floors", "Ramps"}) {
+        if (Transform* group = root->Find(walkable))
+            group->gameObject()->AddComponent<engine::NavMeshSource>()->area = engine::NavMesh::WalkableArea;
+    }
+    for (const char* blocking : {"Walls", "Pillars", "Props"}) {
+        if (Transform* group = root->Find(blocking))
+            group->gameObject()->AddComponent<engine::NavMeshSource>()->area =
+                engine::NavMesh::NotWalkableArea;
+    }
+    auto* surface = GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
+    surface->agentRadius = 0.3f;
+    surface->agentHeight = 2.0f;
+}
+
 void BuildGamePlayScene(engine::Scene&) {
-    BuildArena();
+    BuildArenaNavMesh(BuildArena());
     auto* cameraObject = GameObject::Create(GameplayNames::kMainCamera);
     cameraObject->AddComponent<engine::Camera>();
     cameraObject->AddComponent<engine::AudioListener>();
@@ -259,6 +283,8 @@ void BuildGamePlayScene(engine::Scene&) {
     armed.ragdoll = false;
     auto* hunter = MakeHumanoid(GameplayNames::kHunterAi, nullptr, Color(0.25f, 0.25f, 0.3f, 1), armed);
     hunter->transform()->SetPosition(kHunterSpawn);
+    hunter->AddComponent<HunterAimRig>();
+    hunter->AddComponent<engine::NavMeshAgent>();
     hunter->AddComponent<HunterBrain>();
     auto* waiting = GameObject::Create(GameplayNames::kWaitingRoom);
     waiting->transform()->SetPosition(kWaitingRoomPosition);
