@@ -98,7 +98,8 @@ void BM_AIHunterFrame(benchmark::State& state) {
         world.engine.Step(kStep);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? double(bench::MallocCalls() - before) / double(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? double(bench::MallocCalls() - before) / double(frames) : 0.0;
 }
 BENCHMARK(BM_AIHunterFrame)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/GameStartup.h"
 #include "game/ai/HiderTarget.h"
 #include "game/ai/HunterAimRig.h"
@@ -97,6 +98,11 @@ inline Hunter MakeHunter(Vector3 at, bool startHunting = true, bool withHider = 
     if (withHider) {
         GameObject* hider = GameObject::Create("Hider Stand");
         hider->transform()->SetPosition(hiderAt);
+        // One ragdoll bone, so that the hider has a body to fall with.
+        GameObject* hips = GameObject::Create("Hips", hider->transform());
+        hips->transform()->SetLocalPosition(Vector3(0, 1, 0));
+        hips->AddComponent<engine::Rigidbody>();
+        hips->AddComponent<engine::BoxCollider>()->SetSize(Vector3(0.3f, 0.3f, 0.3f));
         h.bystander = hider->AddComponent<HiderTarget>();
     }
     return h;
