@@ -142,6 +142,9 @@ public:
     // One shot at `aimPoint` from the gun's muzzle.
     void FireProjectile(engine::Vector3 aimPoint);
 
+    // One perception tick now: sight, recognition and, when nothing is seen, hearing. The frame
+    // runs one every `perceptionInterval` while the hunter hunts.
+    void PerceptionTick();
     // The first of the seven sample points of `hider`'s box that a ray from the eye reaches
     // (the centre first); false when it is out of range, outside the view cone or hidden.
     bool TryGetVisiblePoint(HiderTarget* hider, engine::Vector3& visiblePoint);
@@ -205,7 +208,6 @@ private:
     void SetAgentMoving();
 
     // Senses.
-    void PerceptionTick();
     HiderTarget* FindNearestVisibleCandidate(engine::Vector3& visiblePoint);
     void FillVisibilitySamplePoints(const engine::Bounds& box, engine::Vector3 toCentre);
     bool HasLineOfSight(const HiderTarget* hider, engine::Vector3 point);
