@@ -99,11 +99,11 @@ inline Hunter MakeHunter(Vector3 at, bool startHunting = true, bool withHider = 
     if (withHider) {
         GameObject* hider = GameObject::Create("Hider Stand");
         hider->transform()->SetPosition(hiderAt);
-        // One ragdoll bone, so that the hider has a body to fall with.
-        GameObject* hips = GameObject::Create("Hips", hider->transform());
-        hips->transform()->SetLocalPosition(Vector3(0, 1, 0));
-        hips->AddComponent<engine::Rigidbody>();
-        hips->AddComponent<engine::BoxCollider>()->SetSize(Vector3(0.3f, 0.3f, 0.3f));
+        // One ragdoll bone, so that the hider is whole and its creation warns of nothing.
+        auto* bone = GameObject::Create("Hips", hider->transform());
+        bone->transform()->SetLocalPosition(Vector3(0, 1, 0));
+        bone->AddComponent<engine::BoxCollider>()->SetSize(Vector3(0.3f, 0.3f, 0.3f));
+        bone->AddComponent<engine::Rigidbody>();
         h.bystander = hider->AddComponent<HiderTarget>();
     }
     return h;
