@@ -255,6 +255,31 @@ TEST(HunterHearing, ACoolDownSpacesTheReactionsAndAHeldTargetIsTracked) {
     EXPECT_EQ(h.brain->CurrentTarget(), hider);
 }
 
+TEST(HunterHearing, AnotherHiderHeardWhileATargetIsHeldChangesNothingButTheCoolDown) {
+    hunter_test::Hooks hooks;
+    TestWorld world;
+    auto [h, target, other] = world.Build([] {
+        BigFloor();
+        Hunter made = MakeHunter({0, 0, 0}, false);
+        return std::make_tuple(made, LayerHider("Hider Sit", {0, 0, 6}),
+                               LayerHider("Hider Stand", {0, 0, -3}));
+    });
+    TraceRecorder trace;
+    ReleaseStill(world, h);
+    world.Step(24);
+    ASSERT_EQ(h.brain->CurrentTarget(), target);
+    target->transform()->SetPosition({0, 0, 40});  // gone from sight and hearing
+    Circle(other, 2.0f);
+    world.Advance(1.0f);
+    const auto heard = trace.Events("heard");
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0]["hider"], "Hider Stand");
+    EXPECT_EQ(heard[0]["reaction"], "none");
+    EXPECT_EQ(h.brain->CurrentTarget(), target);
+    EXPECT_EQ(h.brain->State(), State::Chase);
+    EXPECT_GT(h.brain->PauseShiftedTimers().nextHearingReactionTime, engine::Time::time());
+}
+
 TEST(HunterHearing, AWhistleIsHeardOnlyByAHuntingUnpausedHunterOutOfItsCoolDown) {
     hunter_test::Hooks hooks;
     enum class Gate {

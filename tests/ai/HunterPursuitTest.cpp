@@ -102,6 +102,38 @@ TEST(HunterInvestigation, ItSearchesThreePointsAroundTheCentreThenPatrols) {
     EXPECT_EQ(h.brain->State(), State::PatrolTravel);
 }
 
+TEST(HunterInvestigation, SearchPointsThatCannotBeReachedCostAShorterScanEach) {
+    hunter_test::Hooks hooks;
+    TestWorld world;
+    Hunter h = world.Build([] {
+        BigFloor();
+        return MakeHunter({0, 0, 0}, false);
+    });
+    Release(world, h, true);
+    h.brain->HearWhistle(h.bystander, h.Position(), 500.0f);
+    world.Step();
+    ASSERT_EQ(h.brain->State(), State::InvestigateSearch) << "already there";
+    const float searchFrom = engine::Time::time();
+    h.agent->enabled = false;  // off the mesh: no search point can be reached any more
+    std::vector<float> used;   // when each point was spent
+    int remaining = h.brain->InvestigationPointsRemaining();
+    while (h.brain->State() == State::InvestigateSearch && engine::Time::time() < searchFrom + 12.0f) {
+        world.Step();
+        if (h.brain->InvestigationPointsRemaining() != remaining) {
+            remaining = h.brain->InvestigationPointsRemaining();
+            used.push_back(engine::Time::time() - searchFrom);
+        }
+    }
+    const float ended = engine::Time::time() - searchFrom;
+    ASSERT_EQ(used.size(), 3u);
+    const float frame = world.FixedStep();
+    EXPECT_NEAR(used[0], 1.8f, 1.5f * frame) << "the first scan is whole";
+    EXPECT_NEAR(used[1] - used[0], 1.08f, 1.5f * frame);
+    EXPECT_NEAR(used[2] - used[1], 1.08f, 1.5f * frame);
+    EXPECT_NEAR(ended - used[2], 1.08f, 1.5f * frame) << "then back to the patrol, well before the deadline";
+    EXPECT_NE(h.brain->State(), State::InvestigateTravel);
+}
+
 TEST(HunterInvestigation, APlaceThatCannotBeReachedSendsTheHunterBackToItsPatrol) {
     hunter_test::Hooks hooks;
     TestWorld world;
