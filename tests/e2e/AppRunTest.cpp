@@ -46,8 +46,9 @@ TEST(HeadlessApp, AHeadlessRunWithoutALengthPlaysTheMatchAndStopsByItself) {
     ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(run.trace.back()["ev"], "quit");
     EXPECT_DOUBLE_EQ(run.trace.back()["t"].get<double>(), 300.0);
-    bool won = false;
+    bool ended = false;
     for (const auto& e : run.trace)
-        won |= e["ev"] == "text" && e["text"] == "Hiders Won!";
-    EXPECT_TRUE(won);
+        ended |= e["ev"] == "text" && e["obj"] == "Result Text" &&
+                 (e["text"] == "Hiders Won!" || e["text"] == "Hunters Won!");
+    EXPECT_TRUE(ended) << "the match reaches its final screen";
 }

@@ -205,14 +205,19 @@ TEST(GameplayEnd, KnockDownsOnceTheEndHasStartedChangeNothing) {
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::Complete; }, 11));
     const std::string message = Shown(Obj(GameplayNames::kMessageText));
+    // The hunter may have caught some before the end: their cards are red, the others white.
+    std::vector<Color> cardsAtTheEnd;
+    for (const auto& card : c->HiderCards())
+        cardsAtTheEnd.push_back(CardColor(card.get()));
     for (const auto& s : c->ActiveSupporters())
         s->GetComponent<HiderTarget>()->Catch();
     Comp<HiderTarget>(GameplayNames::kPlayerHider)->Catch();
     EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), message);
     EXPECT_EQ(message, "Game ended");
     EXPECT_FALSE(Obj(GameplayNames::kEndGame)->activeSelf());
-    for (const auto& card : c->HiderCards())
-        EXPECT_EQ(CardColor(card.get()), Color::white());
+    ASSERT_EQ(c->HiderCards().size(), cardsAtTheEnd.size());
+    for (size_t i = 0; i < cardsAtTheEnd.size(); ++i)
+        EXPECT_EQ(CardColor(c->HiderCards()[i].get()), cardsAtTheEnd[i]) << "card " << i;
 }
 
 TEST(GameplayEnd, TheEndStopsTheHuntersClearsTheControlsAndRemovesShotsInFlight) {
