@@ -40,6 +40,9 @@ void BuildClaimPopup(Check_Daily_Reward* reward, Transform* panel) {
                                      Vector2(240, 80), "Claim", kDay);
     reward->claim2xButton = MakeButton("Claim 2x Button", window, Vector2(0.5f, 0), Vector2(140, 40),
                                        Vector2(240, 80), "Claim 2x (Ad)", kAccent);
+    // A way out when no ad grants the doubled claim: the day stays unclaimed.
+    MakeButton("Popup Close Button", window, Vector2(1, 1), Vector2(-10, -10), Vector2(56, 56), "X", kQuiet)
+        ->onClick.AddPersistentListener(popup->gameObject(), &engine::GameObject::SetActive, false);
     reward->rewardPopupPanel = popup->gameObject();
     popup->gameObject()->SetActive(false);
 }

@@ -227,6 +227,8 @@ TEST(HUDManager, TheFinalScreensButtonsRestartAndGoHome) {
         world, [&] { return Obj(GameplayNames::kFinalScreen)->activeInHierarchy(); }, 40));
     ASSERT_EQ(c->CurrentState(), State::Complete);
     world.Advance(1);
+    // The first finished match opens the rate-us prompt; it leaves both buttons reachable.
+    EXPECT_TRUE(Obj("Rate Us Panel")->activeSelf());
     TraceRecorder trace;
     EXPECT_TRUE(engine::EventSystem::ClickObject(GameplayNames::kRestartButton))
         << "the button takes the click";
@@ -237,6 +239,7 @@ TEST(HUDManager, TheFinalScreensButtonsRestartAndGoHome) {
     ASSERT_TRUE(StepUntil(
         world, [&] { return Obj(GameplayNames::kFinalScreen)->activeInHierarchy(); }, 40));
     world.Advance(1);
+    EXPECT_TRUE(Obj("Rate Us Panel")->activeSelf()) << "a prompt left unrated comes back next match";
     EXPECT_TRUE(engine::EventSystem::ClickObject(GameplayNames::kHomeButton));
     world.Step(3);
     EXPECT_EQ(trace.Strings("scene", "name"), (std::vector<std::string>{"GamePlay", "MainMenu"}));
