@@ -107,7 +107,7 @@ void ReviewManagerScript::NotifyGameFinished() {
         SetPanelVisible(false, false);
         return;
     }
-    const int count = SaturatingAdd(std::max(0, Prefs::GetInt(GamesFinishedKey, 0)), 1);
+    const int count = SaturatingAdd(Prefs::GetInt(GamesFinishedKey, 0), 1);
     Prefs::SetInt(GamesFinishedKey, count);
     const int due = Prefs::GetInt(NextPromptGameKey, 1);
     Prefs::Save();
@@ -198,7 +198,7 @@ void ReviewManagerScript::SubmitRating() {
 }
 
 void ReviewManagerScript::ScheduleNextPrompt() {
-    const int base = std::max(0, Prefs::GetInt(GamesFinishedKey, 0));
+    const int base = Prefs::GetInt(GamesFinishedKey, 0);
     int gap = 1;
     if (!showEveryGameAfterLowRating) {
         const int low = std::max(minimumGamesBeforeRetry, 1);
