@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/RunProbes.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/OpenALAudioBackend.h"
@@ -65,6 +66,9 @@ struct Options {
     std::string window = "1280x720";
     std::vector<std::string> screenshots;
     bool offline = false;
+    std::vector<std::string> tracePositions;
+    std::string tracePositionEvery = "10";
+    std::vector<std::string> catches;
 };
 
 // The option values once read; a length below 0 is "none given".
@@ -77,6 +81,8 @@ struct Settings {
     int height = 0;
     std::vector<std::pair<std::string, int32_t>> prefInts;
     std::vector<std::pair<std::string, std::string>> prefStrings;
+    int tracePositionEvery = 10;
+    std::vector<RunProbes::TimedCatch> catches;
 };
 
 // "WxH" with both at least 1 and at most 16384.
@@ -114,6 +120,13 @@ engine::OptionChecks ReadOptions(const CLI::App& cli, const Options& o, Settings
             continue;
         }
         settings.prefInts.emplace_back(pref.key, static_cast<int32_t>(*n));
+    }
+    if (cli.count("--trace-position-every"))
+        check.Whole("--trace-position-every", o.tracePositionEvery, settings.tracePositionEvery, 1);
+    for (const auto& item : o.catches) {
+        engine::OptionChecks::TimedName moment;
+        if (check.TimeAndName("--catch", item, moment))
+            settings.catches.push_back({moment.seconds, moment.name});
     }
     for (const auto& item : o.prefStrings) {
         engine::OptionChecks::KeyValue pref;
@@ -183,6 +196,18 @@ int main(int argc, char** argv) {
         "Save the frame at game time T seconds as a PNG, T:FILE.png (repeatable; headless runs draw "
         "through an offscreen OpenGL context)");
     cli.add_flag("--offline", o.offline, "Start with the internet unreachable (F9 toggles it in a window)");
+    cli.add_option("--trace-position", o.tracePositions,
+                   "Write the position and yaw of the active object NAME to the trace every few frames "
+                   "(repeatable)")
+        ->type_name("NAME");
+    cli.add_option("--trace-position-every", o.tracePositionEvery,
+                   "Frames between two positions of --trace-position, a whole number from 1")
+        ->type_name("N")
+        ->default_str("10");
+    cli.add_option("--catch", o.catches,
+                   "Catch the hider of the active object NAME at game time T seconds, T:NAME (repeatable; "
+                   "a catch that finds no hider ends the run with status 1)")
+        ->type_name("T:NAME");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -244,6 +269,8 @@ int main(int argc, char** argv) {
     engine::ApplicationServices::SetInternetReachable(!o.offline);
     std::unique_ptr<engine::InputScriptPlayer> inputPlayer;
     if (inputScript) inputPlayer = std::make_unique<engine::InputScriptPlayer>(std::move(*inputScript));
+    RunProbes probes(o.tracePositions, settings.tracePositionEvery, settings.catches);
+    probes.Attach(engine);
 
     // Something an option asked for that the run could not do: it plays on and ends with status 1.
     bool unhonoured = false;
@@ -320,6 +347,8 @@ int main(int argc, char** argv) {
         unhonoured = true;
     }
     screenshots.Detach();
+    probes.Detach();
+    if (!probes.ReportCatches()) unhonoured = true;
     engine.Shutdown();
     display.reset();
     engine::AudioMixer::SetBackend(nullptr);

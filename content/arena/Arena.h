@@ -34,6 +34,8 @@ class GameObject;
 // their names (the wall's parent does, and each of its pieces too).
 namespace content {
 
+// The hiders' own objects and colliders.
+inline constexpr int kHidersLayer = 7;
 inline constexpr int kGroundLayer = 8;
 inline constexpr int kEnvironmentLayer = 9;
 inline constexpr int kWalkableLayerMask = 1 << kGroundLayer;

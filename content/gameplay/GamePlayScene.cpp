@@ -6,21 +6,28 @@
 #include "content/arena/Arena.h"
 #include "content/audio/SoundBank.h"
 #include "content/characters/Humanoid.h"
+#include "content/characters/HumanoidClips.h"
 #include "content/kit/UiKit.h"
 #include "content/pictures/Pictures.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/touch/Joystick.h"
+#include "engine/ui/touch/LookTrackpad.h"
+#include "engine/ui/touch/VirtualButton.h"
 #include "engine/ui/touch/VirtualInput.h"
 #include "game/ai/HiderTarget.h"
 #include "game/ai/HunterBrain.h"
 #include "game/ai/PlayerHunterController.h"
 #include "game/character/CameraRefrences.h"
+#include "game/character/PlayerPoseController.h"
 #include "game/character/ThirdPersonCamera.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/character/WallClimbController.h"
@@ -28,6 +35,8 @@
 #include "game/flow/GameplayNames.h"
 #include "game/flow/GameplaySequenceController.h"
 #include "game/frontend/ReviewManagerScript.h"
+#include "game/painting/HexaSetter.h"
+#include "game/painting/SelfPaintingController.h"
 
 namespace content {
 
@@ -110,14 +119,14 @@ void BuildHeader(Transform* canvas) {
     card->gameObject()->SetActive(false);
 }
 
-void BuildMatchButtons(Transform* canvas) {
+engine::Button* BuildMatchButtons(Transform* canvas) {
     auto* paintStuff =
         UiObject(GameplayNames::kPaintStuff, canvas, Vector2(1, 0.5f), Vector2(-20, 0), Vector2(120, 400));
     AddImage(paintStuff->gameObject(), kPanel);
     MakeButton(GameplayNames::kPaintButton, canvas, Vector2(1, 0), Vector2(-40, 200), Vector2(140, 70),
                "Paint", kBlue);
-    MakeButton(GameplayNames::kEmotesButton, canvas, Vector2(1, 0), Vector2(-40, 290), Vector2(140, 70),
-               "Poses", kBlue);
+    auto* emotes = MakeButton(GameplayNames::kEmotesButton, canvas, Vector2(1, 0), Vector2(-40, 290),
+                              Vector2(140, 70), "Poses", kBlue);
     MakeButton(GameplayNames::kShootButton, canvas, Vector2(1, 0), Vector2(-40, 60), Vector2(130, 130),
                "Shoot", kAccent);
     MakeButton(GameplayNames::kShootButtonRight, canvas, Vector2(0, 0), Vector2(300, 60), Vector2(110, 110),
@@ -138,6 +147,42 @@ void BuildMatchButtons(Transform* canvas) {
                "Spectate", kBlue);
     auto* overlay = Stretched(GameplayNames::kOverlayImage, canvas);
     AddImage(overlay->gameObject(), Color(0, 0, 0, 0.4f))->raycastTarget = false;
+    return emotes;
+}
+
+struct HiderButtons {
+    engine::Button* emotes = nullptr;
+    GameObject* posesMenu = nullptr;
+    engine::Button* idle = nullptr;
+    engine::Button* tPose = nullptr;
+    engine::Button* handsUp = nullptr;
+    engine::Button* sitDown = nullptr;
+};
+
+// The climbing buttons (hidden until a wall is in reach) and the pose menu (hidden until the
+// emotes button opens it).
+HiderButtons BuildHiderButtons(Transform* canvas) {
+    MakeButton("Go Up button", canvas, Vector2(1, 0.5f), Vector2(-460, 40), Vector2(130, 70), "Up", kAccent)
+        ->gameObject()
+        ->SetActive(false);
+    MakeButton("Go Down button", canvas, Vector2(1, 0.5f), Vector2(-460, -50), Vector2(130, 70), "Down",
+               kAccent)
+        ->gameObject()
+        ->SetActive(false);
+    HiderButtons buttons;
+    auto* menu = UiObject("Poses Menu", canvas, Vector2(1, 0), Vector2(-200, 290), Vector2(200, 300));
+    AddImage(menu->gameObject(), kPanel);
+    buttons.posesMenu = menu->gameObject();
+    buttons.idle =
+        MakeButton("Idle Button", menu, Vector2(0.5f, 1), Vector2(0, -10), Vector2(180, 60), "Idle", kBlue);
+    buttons.tPose = MakeButton("T-Pose Button", menu, Vector2(0.5f, 1), Vector2(0, -82), Vector2(180, 60),
+                               "T-Pose", kBlue);
+    buttons.handsUp = MakeButton("Hands Up Button", menu, Vector2(0.5f, 1), Vector2(0, -154),
+                                 Vector2(180, 60), "Hands Up", kBlue);
+    buttons.sitDown = MakeButton("Sit Down Button", menu, Vector2(0.5f, 1), Vector2(0, -226),
+                                 Vector2(180, 60), "Sit Down", kBlue);
+    menu->gameObject()->SetActive(false);
+    return buttons;
 }
 
 void BuildEndGame(Transform* canvas) {
@@ -172,17 +217,44 @@ void BuildFinalScreen(Transform* canvas) {
     MakeButton("Home Button", final, Vector2(0.5f, 0), Vector2(140, 60), Vector2(240, 80), "Home", kBlue);
 }
 
-void BuildTouchControls() {
-    auto* canvas = MakeCanvas("Controls Canvas", 5);
-    auto* panel = Stretched(engine::VirtualInput::kPanelName, canvas->transform());
-    auto* stick = UiObject("Joystick", panel, Vector2(0, 0), Vector2(60, 60), Vector2(240, 240));
-    AddImage(stick->gameObject(), Color(1, 1, 1, 0.25f), CircleSprite("Joystick Base", Color(1, 1, 1, 0.4f)));
-    auto* pad = UiObject("Look Trackpad", panel, Vector2(1, 0.5f), Vector2(0, 0), Vector2(640, 720));
-    AddImage(pad->gameObject(), Color(1, 1, 1, 0.0f));
-    MakeButton("Jump Button", panel, Vector2(1, 0), Vector2(-200, 60), Vector2(110, 110), "Jump", kBlue);
+// An on-screen control of the touch-controls kit that reads as a named button or a key.
+engine::VirtualButton* KitButton(const std::string& name, Transform* panel, Vector2 position,
+                                 const std::string& caption, const std::string& buttonName,
+                                 engine::KeyCode key) {
+    auto* rect = UiObject(name, panel, Vector2(1, 0), position, Vector2(110, 110));
+    AddImage(rect->gameObject(), kBlue);
+    auto* label = Stretched("Text", rect);
+    AddText(label->gameObject(), caption, 22, Color::white())->raycastTarget = false;
+    auto* button = rect->gameObject()->AddComponent<engine::VirtualButton>();
+    button->buttonName = buttonName;
+    button->key = key;
+    return button;
 }
 
-// One of the player's two characters: a humanoid with the camera's target and pivot.
+struct TouchControls {
+    engine::LookTrackpad* lookTrackpad = nullptr;
+};
+
+// The kit's controls on a canvas below the match canvas, so that the match's buttons drawn over
+// the trackpad keep their clicks.
+TouchControls BuildTouchControls() {
+    auto* canvas = MakeCanvas("Controls Canvas", -1);
+    auto* panel = Stretched(engine::VirtualInput::kPanelName, canvas->transform());
+    auto* pad = UiObject("Look Trackpad", panel, Vector2(1, 0.5f), Vector2(0, 0), Vector2(640, 720));
+    AddImage(pad->gameObject(), Color(1, 1, 1, 0.0f));
+    TouchControls controls;
+    controls.lookTrackpad = pad->gameObject()->AddComponent<engine::LookTrackpad>();
+    auto* stick = UiObject("Joystick", panel, Vector2(0, 0), Vector2(60, 60), Vector2(240, 240));
+    AddImage(stick->gameObject(), Color(1, 1, 1, 0.25f), CircleSprite("Joystick Base", Color(1, 1, 1, 0.4f)));
+    stick->gameObject()->AddComponent<engine::Joystick>();
+    KitButton("Jump Button", panel, Vector2(-200, 60), "Jump", "Jump", engine::KeyCode::None);
+    KitButton("Run Button", panel, Vector2(-330, 60), "Run", "Run", engine::KeyCode::LeftShift);
+    KitButton("Crouch Button", panel, Vector2(-200, 190), "Crouch", "Crouch", engine::KeyCode::C);
+    KitButton("Crawl Button", panel, Vector2(-330, 190), "Crawl", "Crawl", engine::KeyCode::Z);
+    return controls;
+}
+
+// The player hunter: a humanoid with the camera's target and pivot on its body.
 GameObject* PlayableCharacter(const std::string& name, Vector3 position, Color colour, bool gun) {
     HumanoidOptions options;
     options.gun = gun;
@@ -198,6 +270,59 @@ GameObject* PlayableCharacter(const std::string& name, Vector3 position, Color c
     return go;
 }
 
+// The effect a caught hider plays, stopped until then; a child after the body, so that the body
+// stays the hider's first renderer.
+void AddDieParticle(GameObject* hider) {
+    auto* go = GameObject::Create("Die Particle", hider->transform());
+    go->transform()->SetLocalPosition(Vector3(0, 1, 0));
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.playOnAwake = false;
+    ps->main.duration = 0.6f;
+    ps->main.startColor = Color::white();
+}
+
+// The player's hider: locomotion, climbing, the pose menu and a catchable body. The camera
+// follows its feet through a pivot of its own: the camera writes the pivot's world pose with a
+// spring, and a pivot the body carried would overshoot and swing when the body turns.
+GameObject* BuildPlayerHider(Color colour, const HiderButtons& buttons, SelfPaintingController* painting) {
+    auto* go = MakeHumanoid(GameplayNames::kPlayerHider, nullptr, colour);
+    go->transform()->SetPosition(kPlayerHiderSpawn);
+    go->SetLayer(kHidersLayer);
+    auto* mover = go->AddComponent<engine::CharacterController>();
+    mover->SetHeight(1.8f);
+    mover->SetRadius(0.3f);
+    mover->SetCenter(Vector3(0, 0.9f, 0));
+    // Thinner than the gap climbing keeps to a wall: a thicker skin would touch the wall while the
+    // hider hangs still, which reads as ground and drops it.
+    mover->SetSkinWidth(0.04f);
+    go->AddComponent<ThirdPersonController>();
+    auto* climbing = go->AddComponent<WallClimbController>();
+    climbing->wallMask = kArenaSolidLayerMask;
+    auto* poses = go->AddComponent<PlayerPoseController>();
+    poses->poseClip = SharedHumanoidClips().poses;
+    poses->tPoseFrame = kTPoseFrame;
+    poses->handsUpFrame = kHandsUpFrame;
+    poses->sitDownFrame = kSitPoseFrame;
+    poses->emotesButton = buttons.emotes;
+    poses->posesMenu = buttons.posesMenu;
+    poses->idleButton = buttons.idle;
+    poses->tPoseButton = buttons.tPose;
+    poses->handsUpButton = buttons.handsUp;
+    poses->sitDownButton = buttons.sitDown;
+    poses->sitOffsetTarget = go->transform()->Find(kHumanoidModelName);
+    AddDieParticle(go);
+    auto* target = go->AddComponent<HiderTarget>();
+    target->selfPaintingController = painting;
+
+    auto* pivot = GameObject::Create("Player Hider Camera Pivot");
+    pivot->transform()->SetPosition(kPlayerHiderSpawn + Vector3(0, 1.5f, 0));
+    auto* refs = go->AddComponent<CameraRefrences>();
+    refs->cameraTarget = go->transform();
+    refs->cameraPivot = pivot->transform();
+    return go;
+}
+
 }  // namespace
 
 void BuildGamePlayScene(engine::Scene&) {
@@ -205,7 +330,8 @@ void BuildGamePlayScene(engine::Scene&) {
     auto* cameraObject = GameObject::Create(GameplayNames::kMainCamera);
     cameraObject->AddComponent<engine::Camera>();
     cameraObject->AddComponent<engine::AudioListener>();
-    cameraObject->AddComponent<ThirdPersonCamera>();
+    auto* camera = cameraObject->AddComponent<ThirdPersonCamera>();
+    camera->collisionMask = kArenaSolidLayerMask;
 
     auto* audio = GameObject::Create("Audio Manager");
     AssignSounds(*audio->AddComponent<AudioManager>());
@@ -234,12 +360,18 @@ void BuildGamePlayScene(engine::Scene&) {
     auto* finger = GameObject::Create(GameplayNames::kFinger, decision->transform());
     finger->AddComponent<engine::TweenAnimation>();
 
+    const Color kCaughtColour(0.82f, 0.82f, 0.85f, 1);
     auto* supporters = GameObject::Create(GameplayNames::kHiderSupporters);
     const char* supporterNames[3] = {"Hider Hands", "Hider Sit", "Hider Stand"};
     for (int i = 0; i < 3; ++i) {
         auto* hider = Figure(supporterNames[i], supporters->transform(),
                              kAiHiderSpawns[static_cast<size_t>(i)], "AI", kSlotColours[i], true);
-        hider->AddComponent<HiderTarget>();
+        hider->SetLayer(kHidersLayer);
+        AddDieParticle(hider);
+        auto* colour = hider->AddComponent<HexaSetter>();
+        auto* target = hider->AddComponent<HiderTarget>();
+        target->solidColorController = colour;
+        target->caughtColor = kCaughtColour;
         // A posed hider nobody sees needs no pose written: its clip still advances, so it is in
         // the right pose when a camera finds it.
         if (auto* animator = hider->GetComponentInChildren<engine::Animator>(true))
@@ -249,11 +381,6 @@ void BuildGamePlayScene(engine::Scene&) {
     auto* playerHunter =
         PlayableCharacter(GameplayNames::kPlayerHunter, kPlayerHunterSpawn, kPlayerColour, true);
     playerHunter->AddComponent<PlayerHunterController>();
-    auto* playerHider =
-        PlayableCharacter(GameplayNames::kPlayerHider, kPlayerHiderSpawn, kPlayerColour, false);
-    playerHider->AddComponent<HiderTarget>();
-    playerHider->AddComponent<ThirdPersonController>();
-    playerHider->AddComponent<WallClimbController>();
     HumanoidOptions armed;
     armed.gun = true;
     armed.ragdoll = false;
@@ -270,18 +397,24 @@ void BuildGamePlayScene(engine::Scene&) {
     GameObject* muzzle = EffectTemplate("Hunter Muzzle Effect", Color(1, 1, 0.6f, 1));
     GameObject* projectile = EffectTemplate("Hunter Projectile Effect", Color(0.4f, 0.8f, 1, 1));
 
-    BuildTouchControls();
+    TouchControls controls = BuildTouchControls();
 
     auto* canvas = MakeCanvas("Match Canvas", 0);
     Transform* c = canvas->transform();
     BuildLobbyUi(c);
     BuildHeader(c);
-    BuildMatchButtons(c);
+    HiderButtons hiderButtons = BuildHiderButtons(c);
+    hiderButtons.emotes = BuildMatchButtons(c);
     BuildEndGame(c);
     BuildFinalScreen(c);
     auto* message =
         UiObject(GameplayNames::kMessageText, c, Vector2(0.5f, 0.5f), Vector2(0, 120), Vector2(1000, 90));
     AddRichText(message->gameObject(), "", 54, Color::white());
+
+    auto* painting = canvas->gameObject()->AddComponent<SelfPaintingController>();
+    painting->lookTrackpad = controls.lookTrackpad;
+    GameObject* playerHider = BuildPlayerHider(kPlayerColour, hiderButtons, painting);
+    painting->playerRenderer = playerHider->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
 
     auto* sequence = canvas->gameObject()->AddComponent<GameplaySequenceController>();
     sequence->profileAvatarSprites = AvatarSprites();

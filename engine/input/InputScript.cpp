@@ -137,6 +137,14 @@ void ParseCommand(Reader& r, InputScript::Command& c) {
     } else if (w == "press") {
         c.kind = Kind::Press;
         c.key = r.Key("press needs a key");
+    } else if (w == "hold" && r.Peek() && r.Peek()->quoted) {
+        const std::string form =
+            "hold needs a quoted object name and 'for SECONDS', as in hold \"Go Up button\" for 2";
+        c.kind = Kind::HoldObject;
+        c.text = r.Quoted(form);
+        if (c.text.empty()) Fail(form);
+        r.Expect("for", form);
+        c.duration = r.Duration(form);
     } else if (w == "hold") {
         c.kind = Kind::Hold;
         c.key = r.Key("hold needs a key and 'for SECONDS'");

@@ -14,6 +14,7 @@ namespace engine {
 //   at 13.0 click "Paint Button"          click the active UI object of that name
 //   at 14 press C                         a key down, and up again the next frame
 //   at 14.2 hold LeftShift for 2          a key held for 2 s
+//   at 16 hold "Go Up button" for 2       a pointer held on the active UI object of that name
 //   at 15 drag 640,360 -> 700,360 over 0.5 [with right]
 //                                         a pointer dragged in a straight line (the left mouse
 //                                         button unless `with right` / `with middle`)
@@ -36,6 +37,7 @@ public:
         Click,
         Press,
         Hold,
+        HoldObject,
         Drag,
         Stick,
         Touch,
@@ -51,9 +53,9 @@ public:
         int line = 0;
         double at = 0;
         Kind kind = Kind::Quit;
-        std::string text;  // Click: the object's name; Type: the text
+        std::string text;  // Click, HoldObject: the object's name; Type: the text
         KeyCode key = KeyCode::None;
-        double duration = 0;   // Hold, Drag, Stick
+        double duration = 0;   // Hold, HoldObject, Drag, Stick
         Vector2 from;          // Drag: the start; Touch: the finger's point; Stick: the deflection; Scroll
         Vector2 to;            // Drag: the end
         bool hasPoint = true;  // Touch up/cancel may leave the point out (the finger's last point)

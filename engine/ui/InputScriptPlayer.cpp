@@ -10,6 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/touch/TouchControl.h"
 #include "engine/ui/touch/VirtualInput.h"
 
@@ -37,6 +40,22 @@ struct Ongoing {
 
 std::string Where(const InputScript& script, const Command& c) {
     return script.sourceName() + ":" + std::to_string(c.line) + ": ";
+}
+
+// Where a finger holding `target` goes down: the centre of a kit control's rectangle, or of a UI
+// object's rectangle when the UI's topmost graphic there is the object or inside it.
+bool HoldPoint(GameObject* target, Vector2& point) {
+    if (auto* control = target->GetComponent<TouchControl>()) {
+        point = control->ScreenRect().center();
+        return true;
+    }
+    RectTransform* rt = RectTransform::Of(target->transform());
+    EventSystem* system = EventSystem::current();
+    if (!rt || !system) return false;
+    UISystem::Get().PrepareFrame();
+    point = RectTransformUtility::WorldToScreenPoint(rt->TransformPoint(Vector3(rt->rect().center(), 0.0f)));
+    GameObject* landed = system->Raycast(point).gameObject.get();
+    return landed && landed->transform()->IsChildOf(target->transform());
 }
 
 }  // namespace
@@ -119,6 +138,21 @@ void InputScriptPlayer::State::Start(const Command& c, int index) {
             }
             return;
         }
+        case Kind::HoldObject: {
+            GameObject* target = GameObject::Find(c.text);
+            if (!target) {
+                Log::Error(Where(script, c) + "no active object named \"" + c.text + "\" to hold");
+                return;
+            }
+            Vector2 point;
+            if (!HoldPoint(target, point)) {
+                Log::Error(Where(script, c) + "the hold on \"" + c.text + "\" did not reach it");
+                return;
+            }
+            PointerDown(o, point);
+            ongoing.push_back(o);
+            return;
+        }
         case Kind::Press:
         case Kind::Hold:
             Input::FeedKey(c.key, true);
@@ -183,6 +217,10 @@ bool InputScriptPlayer::State::Continue(Ongoing& o) {
         case Kind::Hold:
             if (!timeUp) return true;
             Input::FeedKey(c.key, false);
+            return false;
+        case Kind::HoldObject:
+            if (!timeUp) return true;
+            PointerUp(o);
             return false;
         case Kind::Drag: {
             if (o.reachedEnd) {

@@ -16,6 +16,7 @@
 #include "game/ai/HunterProjectile.h"
 #include "game/ai/PlayerHunterController.h"
 #include "game/character/ThirdPersonController.h"
+#include "game/character/WallClimbController.h"
 #include "game/flow/AudioManager.h"
 #include "game/flow/GameplayMessagePresenter.h"
 #include "game/flow/GameplayNames.h"
@@ -91,6 +92,10 @@ void MatchEnding::StopEveryone() {
     if (scene.playerHider) {
         if (auto* locomotion = scene.playerHider->GetComponent<ThirdPersonController>())
             locomotion->enabled = false;
+        // Climbing goes with locomotion: left on, it would keep scanning and bring "Go Up button"
+        // back over the end of the match.
+        if (auto* climbing = scene.playerHider->GetComponent<WallClimbController>())
+            climbing->enabled = false;
     }
 }
 

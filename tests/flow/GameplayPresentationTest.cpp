@@ -231,7 +231,8 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
     ASSERT_TRUE(arrow->gameObject()->activeSelf());
 
     // The player hunter stands at the arena pose (0, 0, -12): the nearest hider is "Hider Sit",
-    // aimed at (-16.5, 1, -10). The camera is placed around it, looking along +Z.
+    // aimed at the middle of its body, about (-16.5, 1, -10). The camera is placed around that
+    // point, looking along +Z.
     struct Pose {
         const char* what;
         Vector3 camera;
@@ -239,18 +240,20 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
         float angle;
     };
     auto* camera = Obj(GameplayNames::kMainCamera)->transform();
+    const Vector3 aimShift = Comp<HiderTarget>("Hider Sit")->AimPoint() - Vector3(-16.5f, 1, -10);
+    ASSERT_LT(aimShift.magnitude(), 0.2f);
     for (const auto& p : {Pose{"straight ahead", {-16.5f, 1, -20}, {1, 0}, 0},
                           Pose{"far to the right", {-66.5f, 1, -20}, {518, 0}, 0},
                           Pose{"far above", {-16.5f, -99, -20}, {0, 256}, 90},
                           Pose{"far to the lower left", {83.5f, 51, -20}, {-512, -256}, -153.43f}}) {
-        camera->SetPositionAndRotation(p.camera, engine::Quaternion::identity());
+        camera->SetPositionAndRotation(p.camera + aimShift, engine::Quaternion::identity());
         world.Step();
         EXPECT_NEAR(arrow->anchoredPosition().x, p.position.x, 1.0f) << p.what;
         EXPECT_NEAR(arrow->anchoredPosition().y, p.position.y, 1.0f) << p.what;
         EXPECT_NEAR(Angle(arrow), p.angle, 0.5f) << p.what;
     }
     // Behind the camera, to its right: the projected point falls on the left, and is turned back.
-    camera->SetPositionAndRotation(Vector3(-18.5f, 1, -4), engine::Quaternion::identity());
+    camera->SetPositionAndRotation(Vector3(-18.5f, 1, -4) + aimShift, engine::Quaternion::identity());
     world.Step();
     EXPECT_GT(arrow->anchoredPosition().x, 100.0f);
     EXPECT_NEAR(Angle(arrow), 0.0f, 0.5f);

@@ -201,9 +201,9 @@ TEST(GameplayTimeline, TheHiderSideHidesForAMinuteThenTheHunterComesAndTheClockR
 
     auto* camera = Comp<ThirdPersonCamera>(GameplayNames::kMainCamera);
     EXPECT_TRUE(camera->enabled);
-    EXPECT_EQ(camera->CurrentMode(), ThirdPersonCamera::Mode::ThirdPerson);
-    EXPECT_EQ(camera->Target(),
-              Obj(GameplayNames::kPlayerHider)->GetComponent<CameraRefrences>()->cameraTarget.get());
+    EXPECT_FALSE(camera->IsFirstPersonMode());
+    EXPECT_EQ(camera->target,
+              Obj(GameplayNames::kPlayerHider)->GetComponent<CameraRefrences>()->cameraTarget);
     EXPECT_TRUE(Obj(GameplayNames::kFinalScreen)->activeSelf());
     EXPECT_EQ(c->FadeImage()->color().a, 0.0f);
     EXPECT_TRUE(world.Log().Errors().empty());

@@ -250,6 +250,8 @@ struct MatchFixture {
               GameplayNames::kShootButton, GameplayNames::kShootButtonRight, GameplayNames::kShootCursor,
               GameplayNames::kOverlayImage, GameplayNames::kSpectateButton})
             Child(name, canvas);
+        for (const char* name : {"Go Up button", "Go Down button"})
+            content::MakeButton(name, canvas, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", engine::Color::white());
         if (auto* hint = Child(GameplayNames::kHintButton, canvas)) hint->AddComponent<engine::Button>();
         if (auto* limit = Child(GameplayNames::kIndicatorLimit, canvas))
             Child(GameplayNames::kHiderIndicator, limit->transform());

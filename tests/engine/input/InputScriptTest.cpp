@@ -33,6 +33,8 @@ std::string Describe(const InputScript::Command& c) {
             return s + "press " + Input::KeyName(c.key);
         case Kind::Hold:
             return s + "hold " + Input::KeyName(c.key) + " " + Num(c.duration);
+        case Kind::HoldObject:
+            return s + "hold '" + c.text + "' " + Num(c.duration);
         case Kind::Drag:
             return s + "drag " + Pt(c.from) + " " + Pt(c.to) + " " + Num(c.duration) + " b" +
                    std::to_string(c.button);
@@ -72,6 +74,7 @@ TEST(InputScriptParser, ReadsEveryCommand) {
         {"at 14 press C", "14 press C"},
         {"at 14 press 7", "14 press Alpha7"},
         {"at 14.2 hold LeftShift for 2", "14.2 hold LeftShift 2"},
+        {"at 16 hold \"Go Up button\" for 2", "16 hold 'Go Up button' 2"},
         {"at 15 drag 640,360 -> 700,360 over 0.5", "15 drag 640,360 700,360 0.5 b0"},
         {"at 15 drag 1.5,-2 -> 3,4 over 0 with right", "15 drag 1.5,-2 3,4 0 b1"},
         {"at 15 drag 0,0 -> 1,1 over 1 with middle", "15 drag 0,0 1,1 1 b2"},
@@ -127,6 +130,11 @@ TEST(InputScriptParser, RejectsAMalformedLineWithWhatIsWrong) {
         {"at 3 hold LeftShift for ever", "bad duration 'ever' (seconds, 0 or more)"},
         {"at 3 hold LeftShift for -2", "bad duration '-2' (seconds, 0 or more)"},
         {"at 3 hold Lshift for 2", "unknown key 'Lshift'"},
+        {"at 3 hold \"Go Up button\"",
+         "hold needs a quoted object name and 'for SECONDS', as in hold \"Go Up button\" for 2"},
+        {"at 3 hold \"\" for 2",
+         "hold needs a quoted object name and 'for SECONDS', as in hold \"Go Up button\" for 2"},
+        {"at 3 hold \"Go Up button\" for soon", "bad duration 'soon' (seconds, 0 or more)"},
         {"at 4 drag 640,360 700,360 over 0.5", "drag needs 'X,Y -> X,Y over SECONDS'"},
         {"at 4 drag 640 -> 700,360 over 0.5", "bad point '640' (want X,Y)"},
         {"at 4 drag 640,360 -> 700,x over 0.5", "bad point '700,x' (want X,Y)"},

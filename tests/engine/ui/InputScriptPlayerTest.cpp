@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/touch/Joystick.h"
 #include "engine/ui/touch/VirtualButton.h"
 #include "engine/ui/touch/VirtualInput.h"
@@ -215,6 +216,47 @@ TEST(InputScriptPlayer, ClicksOtherUiObjectsThroughTheEventSystem) {
               (std::vector<std::string>{"ui.txt:2: the click on \"Paint Button\" did not reach it"}));
     EXPECT_EQ(world.Log().Warnings(),
               (std::vector<std::string>{"The click on \"Paint Button\" landed on \"Overlay Image\"."}));
+}
+
+TEST(InputScriptPlayer, HoldsThePointerOnANamedObjectForItsTime) {
+    for (bool mobile : {false, true}) {
+        std::vector<std::string> events;
+        TestWorld world;
+        engine::Application::SetMobilePlatform(mobile);
+        auto* canvas = uitest::MakeCanvas("Canvas");
+        uitest::MakeEventSystem();
+        auto* up = uitest::MakeImage("Go Up button", canvas->transform(), {100, 100}, {200, 80});
+        auto* trigger = up->gameObject()->AddComponent<engine::EventTrigger>();
+        for (auto type : {engine::PointerEventType::PointerDown, engine::PointerEventType::PointerUp})
+            trigger->AddListener(type, [&events, type](engine::PointerEventData&) {
+                events.push_back((type == engine::PointerEventType::PointerDown ? "down " : "up ") +
+                                 std::to_string(engine::Time::frameCount()));
+            });
+        uitest::MakeImage("Cover", canvas->transform(), {600, 100}, {200, 80});
+        uitest::MakeImage("Under", canvas->transform(), {600, 100}, {200, 80})
+            ->transform()
+            ->SetAsFirstSibling();
+        auto* jump = engine::GameObject::Create("Jump Button")->AddComponent<engine::VirtualButton>();
+        jump->screenRect = {1100, 40, 120, 80};
+        std::vector<int> held;
+        Reader([&held](Probe&) {
+            if (VirtualInput::GetButton("Jump")) held.push_back(engine::Time::frameCount());
+        });
+        InputScriptPlayer player(
+            InputScript::Parse("at 0.1 hold \"Go Up button\" for 0.5\n"
+                               "at 1 hold \"Jump Button\" for 0.1\n"
+                               "at 1.5 hold \"Under\" for 0.1\n"
+                               "at 1.5 hold \"Nowhere\" for 0.1\n",
+                               "holds.txt"));
+        world.Step(120);
+        EXPECT_EQ(events, (std::vector<std::string>{"down 6", "up 36"})) << "held 0.5 s, mobile " << mobile;
+        EXPECT_EQ(held.size(), 6u) << "the kit's button is held for its time";
+        EXPECT_EQ(world.Log().Errors(),
+                  (std::vector<std::string>{"holds.txt:3: the hold on \"Under\" did not reach it",
+                                            "holds.txt:4: no active object named \"Nowhere\" to hold"}));
+        EXPECT_FALSE(Input::GetMouseButton(0));
+        EXPECT_EQ(Input::touchCount(), 0);
+    }
 }
 
 TEST(InputScriptPlayer, DrivesTheApplicationsFocusPauseAndQuit) {
