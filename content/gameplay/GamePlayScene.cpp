@@ -13,6 +13,10 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -24,7 +28,9 @@
 #include "engine/ui/touch/VirtualButton.h"
 #include "engine/ui/touch/VirtualInput.h"
 #include "game/ai/HiderTarget.h"
+#include "game/ai/HunterAimRig.h"
 #include "game/ai/HunterBrain.h"
+#include "game/ai/HunterSpectateController.h"
 #include "game/ai/PlayerHunterController.h"
 #include "game/character/CameraRefrences.h"
 #include "game/character/PlayerPoseController.h"
@@ -240,7 +246,9 @@ struct TouchControls {
 TouchControls BuildTouchControls() {
     auto* canvas = MakeCanvas("Controls Canvas", -1);
     auto* panel = Stretched(engine::VirtualInput::kPanelName, canvas->transform());
-    auto* pad = UiObject("Look Trackpad", panel, Vector2(1, 0.5f), Vector2(0, 0), Vector2(640, 720));
+    // The right half of the screen but for a strip by the centre, so that a click on the crosshair
+    // reaches the view behind it.
+    auto* pad = UiObject("Look Trackpad", panel, Vector2(1, 0.5f), Vector2(0, 0), Vector2(580, 720));
     AddImage(pad->gameObject(), Color(1, 1, 1, 0.0f));
     TouchControls controls;
     controls.lookTrackpad = pad->gameObject()->AddComponent<engine::LookTrackpad>();
@@ -267,6 +275,19 @@ GameObject* PlayableCharacter(const std::string& name, Vector3 position, Color c
     auto* refs = go->AddComponent<CameraRefrences>();
     refs->cameraTarget = target->transform();
     refs->cameraPivot = pivot->transform();
+    return go;
+}
+
+// The player's hunter: the same locomotion as the player hider's, looking in first person from
+// eye height (the camera target, on which the first-person pivot sits).
+GameObject* BuildPlayerHunter(Color colour) {
+    auto* go = PlayableCharacter(GameplayNames::kPlayerHunter, kPlayerHunterSpawn, colour, true);
+    auto* mover = go->AddComponent<engine::CharacterController>();
+    mover->SetHeight(1.8f);
+    mover->SetRadius(0.3f);
+    mover->SetCenter(Vector3(0, 0.9f, 0));
+    mover->SetSkinWidth(0.04f);
+    go->AddComponent<PlayerHunterController>();
     return go;
 }
 
@@ -325,8 +346,27 @@ GameObject* BuildPlayerHider(Color colour, const HiderButtons& buttons, SelfPain
 
 }  // namespace
 
+// Only the floors and ramps are walked; the walls, parapets, pillars and props block, so no wall or
+// prop top is walkable. The lobby set and the waiting room lie outside the arena and stay out of the
+// bake (they would only widen its grid).
+void BuildArenaNavMesh(GameObject* arena) {
+    Transform* root = arena->transform();
+    for (const char* walkable : {"Floors", "Ramps"}) {
+        if (Transform* group = root->Find(walkable))
+            group->gameObject()->AddComponent<engine::NavMeshSource>()->area = engine::NavMesh::WalkableArea;
+    }
+    for (const char* blocking : {"Walls", "Pillars", "Props"}) {
+        if (Transform* group = root->Find(blocking))
+            group->gameObject()->AddComponent<engine::NavMeshSource>()->area =
+                engine::NavMesh::NotWalkableArea;
+    }
+    auto* surface = GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
+    surface->agentRadius = 0.3f;
+    surface->agentHeight = 2.0f;
+}
+
 void BuildGamePlayScene(engine::Scene&) {
-    BuildArena();
+    BuildArenaNavMesh(BuildArena());
     auto* cameraObject = GameObject::Create(GameplayNames::kMainCamera);
     cameraObject->AddComponent<engine::Camera>();
     cameraObject->AddComponent<engine::AudioListener>();
@@ -378,14 +418,14 @@ void BuildGamePlayScene(engine::Scene&) {
             animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
     }
 
-    auto* playerHunter =
-        PlayableCharacter(GameplayNames::kPlayerHunter, kPlayerHunterSpawn, kPlayerColour, true);
-    playerHunter->AddComponent<PlayerHunterController>();
+    BuildPlayerHunter(kPlayerColour);
     HumanoidOptions armed;
     armed.gun = true;
     armed.ragdoll = false;
     auto* hunter = MakeHumanoid(GameplayNames::kHunterAi, nullptr, Color(0.25f, 0.25f, 0.3f, 1), armed);
     hunter->transform()->SetPosition(kHunterSpawn);
+    hunter->AddComponent<HunterAimRig>();
+    hunter->AddComponent<engine::NavMeshAgent>();
     hunter->AddComponent<HunterBrain>();
     auto* waiting = GameObject::Create(GameplayNames::kWaitingRoom);
     waiting->transform()->SetPosition(kWaitingRoomPosition);
@@ -422,6 +462,11 @@ void BuildGamePlayScene(engine::Scene&) {
     sequence->hunterMuzzleEffect = muzzle;
     sequence->hunterProjectileEffect = projectile;
     sequence->playerInZonePosition = zone->transform();
+
+    // The match switches the AI hunter off while it wakes, before this view looks for it.
+    auto* spectate = canvas->gameObject()->AddComponent<HunterSpectateController>();
+    spectate->hunterBrain = hunter->GetComponent<HunterBrain>();
+    spectate->gameplayCamera = camera;
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 namespace content {
@@ -7,5 +8,9 @@ namespace content {
 // The match: the canvas with its screens and the match driver, the lobby and decision figures,
 // the player's two characters, the AI hunter, the AI hiders, the waiting room and the effects.
 void BuildGamePlayScene(engine::Scene& scene);
+
+// The AI hunter's navigation mesh on the arena that BuildArena returned: the object "NavMesh" that
+// bakes it, walked on "Arena/Floors" and "Arena/Ramps" and blocked by every other arena solid.
+void BuildArenaNavMesh(engine::GameObject* arena);
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "content/characters/Humanoid.h"
 #include "content/gameplay/GamePlayScene.h"
 #include "content/kit/UiKit.h"
 #include "content/pictures/Pictures.h"
@@ -19,6 +20,9 @@
 #include "engine/core/Names.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
@@ -28,6 +32,7 @@
 #include "engine/ui/touch/VirtualInput.h"
 #include "game/GameStartup.h"
 #include "game/ai/HiderTarget.h"
+#include "game/ai/HunterAimRig.h"
 #include "game/ai/HunterBrain.h"
 #include "game/ai/PlayerHunterController.h"
 #include "game/character/CameraRefrences.h"
@@ -202,7 +207,16 @@ struct MatchFixture {
             for (const auto& n : plainSupporters)
                 Figure(n, group->transform(), "AI");
         }
-        if (auto* hunter = Root(GameplayNames::kPlayerHunter)) hunter->AddComponent<PlayerHunterController>();
+        if (std::string n = N(GameplayNames::kPlayerHunter); !n.empty()) {
+            content::HumanoidOptions armed;
+            armed.gun = true;
+            armed.ragdoll = false;
+            auto* hunter = content::MakeHumanoid(n, nullptr, engine::Color::white(), armed);
+            auto* refs = hunter->AddComponent<CameraRefrences>();
+            refs->cameraTarget = GameObject::Create("Camera Target", hunter->transform())->transform();
+            refs->cameraPivot = GameObject::Create("Camera Pivot", hunter->transform())->transform();
+            hunter->AddComponent<PlayerHunterController>();
+        }
         if (auto* hider = Root(GameplayNames::kPlayerHider)) {
             hider->AddComponent<HiderTarget>();
             hider->AddComponent<ThirdPersonController>();
@@ -211,7 +225,20 @@ struct MatchFixture {
             refs->cameraTarget = GameObject::Create("Camera Target", hider->transform())->transform();
             refs->cameraPivot = GameObject::Create("Camera Pivot", hider->transform())->transform();
         }
-        if (auto* ai = Root(GameplayNames::kHunterAi)) ai->AddComponent<HunterBrain>();
+        if (std::string n = N(GameplayNames::kHunterAi); !n.empty()) {
+            // A floor for the hunter to stand on, baked as the arena's is.
+            auto* ground = engine::GameObject::Create("Hunter Ground");
+            ground->transform()->SetPosition(engine::Vector3(0, -0.5f, 0));
+            ground->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(12, 1, 12));
+            ground->AddComponent<engine::NavMeshSource>();
+            engine::GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
+            content::HumanoidOptions armed;
+            armed.gun = true;
+            armed.ragdoll = false;
+            auto* ai = content::MakeHumanoid(n, nullptr, engine::Color::white(), armed);
+            ai->AddComponent<HunterAimRig>();
+            ai->AddComponent<HunterBrain>();
+        }
         Root(GameplayNames::kWaitingRoom);
 
         auto* canvasObject = content::MakeCanvas("Match Canvas", 0)->gameObject();
@@ -247,9 +274,11 @@ struct MatchFixture {
         }
         for (const char* name :
              {GameplayNames::kPaintStuff, GameplayNames::kPaintButton, GameplayNames::kEmotesButton,
-              GameplayNames::kShootButton, GameplayNames::kShootButtonRight, GameplayNames::kShootCursor,
-              GameplayNames::kOverlayImage, GameplayNames::kSpectateButton})
+              GameplayNames::kShootCursor, GameplayNames::kOverlayImage, GameplayNames::kSpectateButton})
             Child(name, canvas);
+        for (const char* name : {GameplayNames::kShootButton, GameplayNames::kShootButtonRight}) {
+            if (auto* shoot = Child(name, canvas)) shoot->AddComponent<engine::Button>();
+        }
         for (const char* name : {"Go Up button", "Go Down button"})
             content::MakeButton(name, canvas, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", engine::Color::white());
         if (auto* hint = Child(GameplayNames::kHintButton, canvas)) hint->AddComponent<engine::Button>();
