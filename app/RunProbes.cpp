@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -60,7 +61,9 @@ void RunProbes::RunDueCatches() {
         engine::GameObject* go = engine::GameObject::Find(c.name);
         HiderTarget* hider = go ? go->GetComponent<HiderTarget>() : nullptr;
         if (!hider) {
-            engine::Log::Warning("--catch at " + std::to_string(c.time) + " s: no active object named \"" +
+            char when[32];
+            std::snprintf(when, sizeof when, "%g", c.time);
+            engine::Log::Warning(std::string("--catch at ") + when + " s: no active object named \"" +
                                  c.name + "\" with a HiderTarget");
             continue;
         }

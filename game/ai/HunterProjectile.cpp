@@ -24,20 +24,20 @@ using engine::Vector3;
 
 namespace {
 
-// The three effect templates of the running engine's match.
+// The three effect templates of the running engine's match, and the sweep buffer that all its
+// projectiles share (one sweep at a time, on the main thread).
 struct ProjectileEffects final : engine::EngineModule {
     explicit ProjectileEffects(engine::Engine&) {}
     engine::Ref<GameObject> hit, muzzle, projectile;
+    std::array<RaycastHit, 32> sweepHits;
 };
 
 ProjectileEffects& Effects() {
     return engine::Engine::Current().Module<ProjectileEffects>();
 }
 
-// One sweep at a time on the main thread: every projectile shares the buffer.
 std::array<RaycastHit, 32>& SweepHits() {
-    static std::array<RaycastHit, 32> hits;
-    return hits;
+    return Effects().sweepHits;
 }
 
 }  // namespace
@@ -128,14 +128,10 @@ void HunterProjectile::Update() {
                                        collisionMask, engine::QueryTriggerInteraction::Ignore);
     std::sort(hits.begin(), hits.begin() + count, CompareHits);
     if (const RaycastHit* hit = FindImpact(count)) {
-        const RaycastHit impact = *hit;
-        for (int i = 0; i < count; ++i)
-            hits[static_cast<size_t>(i)] = RaycastHit{};
+        const RaycastHit impact = *hit;  // a catch may run code that sweeps again
         Impact(impact);
         return;
     }
-    for (int i = 0; i < count; ++i)
-        hits[static_cast<size_t>(i)] = RaycastHit{};
     transform()->SetPosition(transform()->position() + step);
 }
 

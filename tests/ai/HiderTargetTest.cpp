@@ -57,6 +57,37 @@ TEST(HiderTarget, TheCountFollowsEnableDisableAndCatch) {
     EXPECT_EQ(HiderTarget::RemainingActiveCount(), 1) << "a caught hider never counts again";
 }
 
+TEST(HiderTarget, TheCountIsTheEnabledUncaughtHidersAndNeverGoesBelowZero) {
+    // Steps on two hiders A and B, each followed by the count it leaves.
+    struct Step {
+        char hider;
+        const char* what;  // "off", "on", "catch"
+        int count;
+    };
+    const std::vector<std::vector<Step>> cases = {
+        {{'A', "off", 1}, {'A', "on", 2}, {'A', "on", 2}},
+        {{'A', "catch", 1}, {'A', "off", 1}, {'A', "on", 1}, {'A', "catch", 1}},
+        {{'A', "off", 1}, {'A', "catch", 1}, {'A', "on", 1}},
+        {{'A', "off", 1}, {'B', "off", 0}, {'B', "off", 0}, {'A', "catch", 0}, {'B', "on", 1}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Registered hooks;
+        TestWorld world;
+        auto* a = GameObject::Create("A")->AddComponent<HiderTarget>();
+        auto* b = GameObject::Create("B")->AddComponent<HiderTarget>();
+        ASSERT_EQ(HiderTarget::RemainingActiveCount(), 2);
+        for (const Step& step : cases[i]) {
+            HiderTarget* h = step.hider == 'A' ? a : b;
+            const std::string what = step.what;
+            if (what == "off") h->enabled = false;
+            if (what == "on") h->enabled = true;
+            if (what == "catch") h->Catch();
+            EXPECT_EQ(HiderTarget::RemainingActiveCount(), step.count)
+                << "case " << i << ": " << step.hider << " " << what;
+        }
+    }
+}
+
 TEST(HiderTarget, TheStartupHookEmptiesTheRegistry) {
     Registered hooks;
     {

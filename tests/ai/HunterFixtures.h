@@ -12,6 +12,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/GameStartup.h"
 #include "game/ai/HiderTarget.h"
 #include "game/ai/HunterAimRig.h"
@@ -98,6 +99,11 @@ inline Hunter MakeHunter(Vector3 at, bool startHunting = true, bool withHider = 
         // A catchable hider is a humanoid with its ragdoll, as in the match.
         GameObject* hider = content::MakeHumanoid("Hider Stand", nullptr, engine::Color::white(), {});
         hider->transform()->SetPosition(hiderAt);
+        // One ragdoll bone, so that the hider is whole and its creation warns of nothing.
+        auto* bone = GameObject::Create("Hips", hider->transform());
+        bone->transform()->SetLocalPosition(Vector3(0, 1, 0));
+        bone->AddComponent<engine::BoxCollider>()->SetSize(Vector3(0.3f, 0.3f, 0.3f));
+        bone->AddComponent<engine::Rigidbody>();
         h.bystander = hider->AddComponent<HiderTarget>();
     }
     return h;

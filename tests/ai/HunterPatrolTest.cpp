@@ -342,3 +342,20 @@ TEST(HunterPatrolChoice, OnACutOffIslandItWarnsOncePerSearchAndChoosesAgainWhenB
     EXPECT_EQ(world.Log().Warnings().size(), warnings);
     EXPECT_EQ(h.brain->State(), State::PatrolTravel);
 }
+
+TEST(HunterPatrolChoice, OfEqualScoresTheLowerSectorNumberWins) {
+    // Visits 2^24 s ago swamp the distance and noise terms in float: both sectors score exactly
+    // 2^24, whichever is nearer. Two seconds more on one of them is the next float up.
+    Layout l;
+    l.floorHeights = {0.0f};
+    l.floorLastSearched = {HunterBrain::kNever};
+    l.patrolFloorIndices = {0, 0};
+    const float ago = 16777216.0f;
+    for (float nearerFirst : {1.0f, -1.0f}) {
+        l.patrolPoints = {{0.5f * nearerFirst + 0.5f, 0, 0}, {0.5f - 0.5f * nearerFirst, 0, 0}};
+        l.patrolLastVisited = {-ago, -ago};
+        EXPECT_EQ(HunterBrain::BestPatrolSector(l, 0, -1, Vector3::zero(), 0.0f, 4.0f), 0);
+        l.patrolLastVisited = {-ago, -ago - 2.0f};
+        EXPECT_EQ(HunterBrain::BestPatrolSector(l, 0, -1, Vector3::zero(), 0.0f, 4.0f), 1);
+    }
+}
