@@ -96,8 +96,7 @@ inline Hunter MakeHunter(Vector3 at, bool startHunting = true, bool withHider = 
     h.brain = h.go->AddComponent<HunterBrain>();
     h.brain->startHunting = startHunting;
     if (withHider) {
-        // A catchable hider is a humanoid with its ragdoll, as in the match.
-        GameObject* hider = content::MakeHumanoid("Hider Stand", nullptr, engine::Color::white(), {});
+        GameObject* hider = GameObject::Create("Hider Stand");
         hider->transform()->SetPosition(hiderAt);
         // One ragdoll bone, so that the hider is whole and its creation warns of nothing.
         auto* bone = GameObject::Create("Hips", hider->transform());
