@@ -32,6 +32,7 @@
 #include "engine/render/platform/Display.h"
 #include "engine/render/ui/UIRenderer.h"
 #include "engine/services/ApplicationServices.h"
+#include "engine/services/LocalServiceScript.h"
 #include "engine/ui/InputScriptPlayer.h"
 #include "game/GameStartup.h"
 
@@ -267,6 +268,8 @@ int main(int argc, char** argv) {
     engine::Application::SetMobilePlatform(o.mobile);
     engine::Input::SetMouseActsAsTouch(o.mobile);
     engine::ApplicationServices::SetInternetReachable(!o.offline);
+    // Nobody closes a full-screen ad in a headless run: the local networks close it themselves.
+    engine::LocalServiceScript::Current().fullscreen.autoClose = o.headless;
     std::unique_ptr<engine::InputScriptPlayer> inputPlayer;
     if (inputScript) inputPlayer = std::make_unique<engine::InputScriptPlayer>(std::move(*inputScript));
     RunProbes probes(o.tracePositions, settings.tracePositionEvery, settings.catches);

@@ -1,6 +1,9 @@
 #include "game/GameStartup.h"
 
 #include "engine/core/StartupHooks.h"
+#include "game/ads/Ads_Manager.h"
+#include "game/ads/KVX_AdIDs.h"
+#include "game/ads/KVX_FirebaseHandler.h"
 #include "game/ai/HiderTarget.h"
 #include "game/flow/CoinManager.h"
 
@@ -9,6 +12,12 @@ void RegisterGameStartupHooks() {
     using engine::StartupStage;
     StartupHooks::Register(StartupStage::BeforeEverything, "HiderTarget.ResetActiveCount",
                            HiderTarget::ResetActiveCount);
+    // One run of the app: the built-in settings, no handler or manager yet, no reward kept.
+    StartupHooks::Register(StartupStage::BeforeEverything, "Ads.ResetForNewRun", [] {
+        KVX_AdIDs::ResetToBuiltIns();
+        KVX_FirebaseHandler::ResetForNewRun();
+        Ads_Manager::ResetForNewRun();
+    });
     StartupHooks::Register(StartupStage::BeforeSceneLoad, "CoinManager.EnsureInstance",
                            CoinManager::EnsureInstance);
 }

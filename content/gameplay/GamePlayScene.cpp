@@ -5,6 +5,7 @@
 
 #include "content/arena/Arena.h"
 #include "content/audio/SoundBank.h"
+#include "content/boot/AdsObjects.h"
 #include "content/characters/Humanoid.h"
 #include "content/characters/HumanoidClips.h"
 #include "content/kit/UiKit.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/touch/LookTrackpad.h"
 #include "engine/ui/touch/VirtualButton.h"
 #include "engine/ui/touch/VirtualInput.h"
+#include "game/ads/AdsHelper.h"
 #include "game/ai/HiderTarget.h"
 #include "game/ai/HunterAimRig.h"
 #include "game/ai/HunterBrain.h"
@@ -432,6 +434,10 @@ void BuildGamePlayScene(engine::Scene&) {
     auto* zone = GameObject::Create("Hunter Zone");
     zone->transform()->SetPosition(kPlayerHunterSpawn);
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    // The ad manager comes from the boot scene in a whole run; this one stands in when the match
+    // is started on its own and destroys itself otherwise.
+    MakeAdsManager();
+    GameObject::Create("Ads Helper")->AddComponent<AdsHelper>();
 
     GameObject* hit = EffectTemplate("Hunter Hit Effect", Color(1, 0.8f, 0.2f, 1));
     GameObject* muzzle = EffectTemplate("Hunter Muzzle Effect", Color(1, 1, 0.6f, 1));

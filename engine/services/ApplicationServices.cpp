@@ -20,6 +20,7 @@ struct ServiceState final : EngineModule {
     bool reachable = true;
     int quality = ApplicationServices::kDefaultQualityLevel;
     int sleep = SleepTimeout::SystemSetting;
+    int memoryOverride = 0;
     ApplicationServices::Launcher launcher;
 };
 
@@ -111,10 +112,15 @@ void ApplicationServices::SetQualityLevel(int level) {
 }
 
 int ApplicationServices::systemMemorySize() {
+    if (State().memoryOverride > 0) return State().memoryOverride;
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
     return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024LL * 1024LL));
+}
+
+void ApplicationServices::SetSystemMemorySize(int megabytes) {
+    State().memoryOverride = megabytes;
 }
 
 int ApplicationServices::sleepTimeout() {

@@ -49,8 +49,10 @@ public:
     static void SetQualityLevel(int level);
     static constexpr int kDefaultQualityLevel = 3;  // "High"
 
-    // The machine's physical memory in megabytes.
+    // The machine's physical memory in megabytes, or the size a test set.
     static int systemMemorySize();
+    // A test's machine size in megabytes; 0 or less reads the machine again.
+    static void SetSystemMemorySize(int megabytes);
 
     // Seconds of no input before the screen dims, or a SleepTimeout value. Kept for the game to
     // read back; a desktop's screen is the desktop's business.

@@ -3,8 +3,13 @@
 
 #include <cmath>
 
+#include "content/boot/AdsObjects.h"
 #include "engine/core/Application.h"
+#include "engine/core/Lifetime.h"
+#include "engine/services/LocalAdScreen.h"
+#include "engine/services/LocalServiceScript.h"
 #include "engine/tween/Easing.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/flow/GameplayNames.h"
 #include "tests/flow/MatchTestSupport.h"
@@ -202,33 +207,38 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
     GameHooks hooks;
     TestWorld world;
     PlayerProfile::SetSelectedMode(PlayerProfile::GameMode::Hunter);
+    engine::LocalServiceScript::Current().fullscreen.rewardSeconds = 1.0;
     auto* c = LoadGamePlay(world, [](GameplaySequenceController& g) {
         QuickMatch(g);
         g.matchDuration = 60;
         g.hunterWaitingDuration = 5;
     });
-    auto* ads = GameObject::Create("Ads Manager")->AddComponent<Ads_Manager>();
-    ASSERT_EQ(Ads_Manager::instance(), ads);
+    auto* ads = Ads_Manager::instance();
+    ASSERT_NE(ads, nullptr) << "the scene brings its ad manager";
     auto* arrow = engine::RectTransform::Of(Obj(GameplayNames::kHiderIndicator)->transform());
     auto* hint = Comp<engine::Button>(GameplayNames::kHintButton);
+    auto& screen = engine::LocalAdScreen::Current();
 
     // A reward that lands in the waiting room is spent for nothing.
     ASSERT_TRUE(StepUntil(
-        world, [&] { return c->CurrentState() == State::HunterWaiting; }, 5));
-    world.Advance(0.5f);
+        world, [&] { return c->CurrentState() == State::HunterWaiting && ads->IsRewardedAdReady(); }, 8));
     hint->onClick.Invoke();
-    world.Advance(ads->rewardDelaySeconds + 0.1f);
+    world.Step();
+    ASSERT_TRUE(screen.IsUp());
+    world.Advance(1.1f);
+    screen.CloseByPlayer();
     EXPECT_EQ(c->CurrentState(), State::HunterWaiting);
     ASSERT_TRUE(StepUntil(
-        world, [&] { return c->CurrentState() == State::Match; }, 6));
+        world, [&] { return c->CurrentState() == State::Match && ads->IsRewardedAdReady(); }, 8));
     world.Step();
     EXPECT_FALSE(arrow->gameObject()->activeSelf());
 
     hint->onClick.Invoke();
-    world.Advance(ads->rewardDelaySeconds - 0.1f);
+    world.Advance(0.9f);
     EXPECT_FALSE(arrow->gameObject()->activeSelf()) << "only once the ad rewards";
     world.Advance(0.2f);
     ASSERT_TRUE(arrow->gameObject()->activeSelf());
+    screen.CloseByPlayer();
 
     // The player hunter stands at the arena pose (0, 0, -12): the nearest hider is "Hider Sit",
     // aimed at the middle of its body, about (-16.5, 1, -10). The camera is placed around that
@@ -268,12 +278,14 @@ TEST(GameplayHint, ARewardedHintPointsAtTheNearestFreeAiHider) {
     Comp<HiderTarget>("Hider Stand")->Catch();
     world.Step();
     EXPECT_FALSE(arrow->gameObject()->activeSelf());
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return ads->IsRewardedAdReady(); }, 5));
     hint->onClick.Invoke();
-    world.Advance(ads->rewardDelaySeconds + 0.1f);
+    world.Advance(1.1f);
     EXPECT_FALSE(arrow->gameObject()->activeSelf()) << "no reward after the end";
 }
 
-TEST(GameplayHint, WithoutAnAdManagerOrAfterTheMatchIsGoneTheHintDoesNothing) {
+TEST(GameplayHint, ClosingTheAdBeforeItRewardsGivesNoArrow) {
     GameHooks hooks;
     TestWorld world;
     PlayerProfile::SetSelectedMode(PlayerProfile::GameMode::Hunter);
@@ -281,6 +293,29 @@ TEST(GameplayHint, WithoutAnAdManagerOrAfterTheMatchIsGoneTheHintDoesNothing) {
         QuickMatch(g);
         g.matchDuration = 60;
     });
+    auto* ads = Ads_Manager::instance();
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return c->CurrentState() == State::Match && ads->IsRewardedAdReady(); }, 10));
+    Comp<engine::Button>(GameplayNames::kHintButton)->onClick.Invoke();
+    world.Advance(4.0f);
+    engine::EventSystem::ClickObject(engine::LocalAdScreen::kCloseButtonName);
+    world.Advance(2.0f);
+    EXPECT_FALSE(engine::LocalAdScreen::Current().IsUp());
+    EXPECT_FALSE(Obj(GameplayNames::kHiderIndicator)->activeSelf());
+}
+
+TEST(GameplayHint, WithoutAnAdManagerOrAfterTheMatchIsGoneTheHintDoesNothing) {
+    GameHooks hooks;
+    TestWorld world;
+    PlayerProfile::SetSelectedMode(PlayerProfile::GameMode::Hunter);
+    engine::LocalServiceScript::Current().fullscreen.rewardSeconds = 1.0;
+    auto* c = LoadGamePlay(world, [](GameplaySequenceController& g) {
+        QuickMatch(g);
+        g.matchDuration = 60;
+    });
+    engine::Destroy(Ads_Manager::instance()->gameObject());
+    world.Step();
+    ASSERT_EQ(Ads_Manager::instance(), nullptr);
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::Match; }, 6));
     auto* arrow = Obj(GameplayNames::kHiderIndicator);
@@ -289,10 +324,15 @@ TEST(GameplayHint, WithoutAnAdManagerOrAfterTheMatchIsGoneTheHintDoesNothing) {
     EXPECT_FALSE(arrow->activeSelf());
 
     // The reward arrives after the scene has been left: nothing happens.
-    auto* ads = GameObject::Create("Ads Manager")->AddComponent<Ads_Manager>();
+    content::MakeAdsManager();
+    auto* ads = Ads_Manager::instance();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return ads->IsRewardedAdReady(); }, 6));
     Comp<engine::Button>(GameplayNames::kHintButton)->onClick.Invoke();
     world.LoadScene("Empty", [](engine::Scene&) {});
     EXPECT_EQ(Controller(), nullptr);
-    world.Advance(ads->rewardDelaySeconds + 0.2f);
+    world.Advance(1.5f);
     EXPECT_EQ(Ads_Manager::instance(), ads);
+    EXPECT_FALSE(Ads_Manager::HasRewardAction()) << "the reward ran, for nobody";
 }

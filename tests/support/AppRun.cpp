@@ -28,8 +28,12 @@ AppRun::AppRun(const std::string& args, const AppRunOptions& options) : dir(Make
         errors = "no temporary directory for the run";
         return;
     }
-    for (const auto& [name, text] : options.files)
+    for (const auto& [name, text] : options.files) {
+        // A file for the data directory ("data/services.json") gets its directory made first.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path(), ignored);
         std::ofstream(Path(name)) << text;
+    }
     std::string cmd = "cd '" + dir + "' && " + options.environment + " '" + PLEXO_APP_PATH + "'" +
                       (options.dataDir ? " --data-dir data" : "") +
                       (options.trace ? " --trace trace.jsonl " : " ") + args + " >stdout.txt 2>stderr.txt";

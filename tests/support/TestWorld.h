@@ -22,6 +22,8 @@ public:
 
     engine::Engine& Engine() { return *engine; }
     engine::LogCapture& Log() { return *capture; }
+    // The data directory the test's files go to.
+    std::string DataDir() const;
     float FixedStep() const { return step; }
 
     void Step(int frames = 1);
@@ -46,4 +48,5 @@ private:
     std::unique_ptr<engine::LogCapture> capture;
     std::unique_ptr<engine::Engine> engine;
     float step;
+    std::string dataDir;  // this test's own data directory, removed at the end
 };
