@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "content/characters/Humanoid.h"
 #include "content/kit/UiKit.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "game/ai/HiderTarget.h"
 #include "game/ai/HunterBrain.h"
 #include "game/character/ThirdPersonCamera.h"
 #include "game/flow/GameplayNames.h"
@@ -427,23 +429,37 @@ TEST(HunterSpectate, ACameraThatCannotBeTakenOverLeavesTheViewIdle) {
     EXPECT_TRUE(States(trace).empty());
 }
 
-TEST(HunterSpectate, CancelAfterThePlayerWasMovedLandsWhereThePlayerIsAndTheCameraFollowsAgain) {
+TEST(HunterSpectate, CaughtWhileWatchingCancelLandsWhereTheHiderLiesAndTheCameraFollowsAgain) {
     TestWorld world;
-    View3 v = Hunting(world);
-    engine::Time::SetTimeScale(1.0f);
-    world.Step(30);  // the gameplay camera settles behind the player
+    View3 v = world.Build([] {
+        View3 made = MakeView();
+        // The player's hider is a catchable humanoid, as in the match.
+        made.player->SetActive(false);
+        auto* hider = content::MakeHumanoid("Player Hider Body", nullptr, engine::Color::white(), {});
+        hider->transform()->SetPosition(Vector3(-4, 0, -4));
+        hider->AddComponent<HiderTarget>();
+        made.camera->target = hider->transform();
+        made.player = hider;
+        return made;
+    });
+    for (int i = 0; i < 30 && !v.view->HunterIsHunting(); ++i)
+        world.Step();
+    world.Step(30);  // the gameplay camera settles behind the hider
     const Vector3 offset = v.pivot->transform()->position() - v.player->transform()->position();
     v.button->Press();
     world.Step(50);
-    // Caught while watching: the body lies somewhere else now.
-    v.player->transform()->SetPosition(Vector3(3, 0, -6));
+    ASSERT_EQ(v.view->State(), View::Following);
+    ASSERT_TRUE(v.player->GetComponent<HiderTarget>()->Catch(
+        v.player->transform()->position() + Vector3(0, 1, 0), Vector3(1, 0, 0)));
+    world.Step(20);
     v.button->Press();
     world.Step(43);
     EXPECT_EQ(v.view->State(), View::Idle);
-    ExpectNear(v.pivot->transform()->position(), Vector3(3, 0, -6) + offset, 1e-4f, "the pivot by the body");
+    ExpectNear(v.pivot->transform()->position(), v.player->transform()->position() + offset, 0.05f,
+               "the pivot by the caught body");
     EXPECT_TRUE(v.camera->enabled);
     const Vector3 settled = CameraPosition(v);
-    v.player->transform()->SetPosition(Vector3(3, 0, -3));
+    v.player->transform()->SetPosition(v.player->transform()->position() + Vector3(0, 0, 3));
     world.Step(60);
     EXPECT_GT((CameraPosition(v) - settled).magnitude(), 2.0f)
         << "the gameplay camera follows the body again";
