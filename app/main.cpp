@@ -32,13 +32,16 @@
 #include "engine/render/platform/Display.h"
 #include "engine/render/ui/UIRenderer.h"
 #include "engine/services/ApplicationServices.h"
+#include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalServiceScript.h"
 #include "engine/ui/InputScriptPlayer.h"
 #include "game/GameStartup.h"
+#include "game/ads/KVX_FirebaseHandler.h"
 
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 300.0;
+constexpr const char* kBootScene = "Boot";
 
 // The exit statuses: 0 when the run did everything it was asked; 1 when it ran but could not do
 // something an option asked (a screenshot, the trace); 2 for an option value it refuses before
@@ -62,6 +65,7 @@ struct Options {
     std::string trace;
     std::vector<std::string> prefInts;
     std::vector<std::string> prefStrings;
+    std::vector<std::string> remotes;
     std::string input;
     bool mobile = false;
     std::string window = "1280x720";
@@ -82,6 +86,7 @@ struct Settings {
     int height = 0;
     std::vector<std::pair<std::string, int32_t>> prefInts;
     std::vector<std::pair<std::string, std::string>> prefStrings;
+    std::vector<std::pair<std::string, std::string>> remotes;
     int tracePositionEvery = 10;
     std::vector<RunProbes::TimedCatch> catches;
 };
@@ -133,6 +138,12 @@ engine::OptionChecks ReadOptions(const CLI::App& cli, const Options& o, Settings
         engine::OptionChecks::KeyValue pref;
         if (check.KeyAndValue("--pref-str", item, pref, "KEY=TEXT"))
             settings.prefStrings.emplace_back(pref.key, pref.value);
+    }
+    // Split at the first '=': the value is taken whole, '=', commas and blanks included.
+    for (const auto& item : o.remotes) {
+        engine::OptionChecks::KeyValue remote;
+        if (check.KeyAndValue("--remote", item, remote, "KEY=VALUE"))
+            settings.remotes.emplace_back(remote.key, remote.value);
     }
     return check;
 }
@@ -188,6 +199,9 @@ int main(int argc, char** argv) {
     cli.add_option("--trace", o.trace, "Write the engine's events as JSON Lines to FILE (- for stdout)");
     cli.add_option("--pref-int", o.prefInts, "Store KEY=N in the preferences before the first scene");
     cli.add_option("--pref-str", o.prefStrings, "Store KEY=TEXT in the preferences before the first scene");
+    cli.add_option("--remote", o.remotes,
+                   "The remote configuration serves VALUE under KEY, over remote-config.json (repeatable); "
+                   "a run that starts past the boot scene applies what it serves before its first scene");
     cli.add_option("--input", o.input, "Play a script of timed input from FILE");
     cli.add_flag("--mobile", o.mobile, "Emulate a phone: touch-only controls, the mouse acts as one finger");
     cli.add_option("--window", o.window, "The window's size (or a headless screenshot's), WxH")
@@ -307,6 +321,13 @@ int main(int argc, char** argv) {
     if (!o.headless) engine::AudioMixer::SetBackend(engine::OpenALAudioBackend::OpenOrNull());
 
     engine.Start(o.scene);
+    // The boot scene fetches what the server serves; a run that starts past it gets the served
+    // values at once, as an activated fetch would have copied them.
+    engine::LocalAnalytics::Current().SetServedValues(settings.remotes);
+    if (!settings.remotes.empty() && o.scene != kBootScene) {
+        KVX_FirebaseHandler::ApplyServedValuesWithoutBoot(
+            [] { engine::LocalAnalytics::Current().ActivateServedValues(); });
+    }
     // A headless run has nobody to close it: a whole match fits well within its default length.
     if (o.headless && settings.seconds < 0 && settings.frames < 0) settings.seconds = kDefaultHeadlessSeconds;
     const int maxFrames = settings.frames;

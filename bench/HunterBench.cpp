@@ -104,11 +104,11 @@ void BM_AIHunterFrame(benchmark::State& state) {
 BENCHMARK(BM_AIHunterFrame)->Unit(benchmark::kMicrosecond);
 
 // The built game's 205 s hider-side match, headless, from its start (the bake included): the
-// process time of the child, per run.
+// process time of the child, per run. The ad break is pushed out beyond the match.
 void BM_HeadlessMatchWithAIHunter(benchmark::State& state) {
-    const std::string cmd =
-        std::string(PLEXO_APP_PATH) +
-        " --headless --scene GamePlay --seconds 205 --data-dir /tmp/plexo-bench-data >/dev/null 2>&1";
+    const std::string cmd = std::string(PLEXO_APP_PATH) +
+                            " --headless --scene GamePlay --seconds 205 --remote idle_ad_time=100000"
+                            " --data-dir /tmp/plexo-bench-data >/dev/null 2>&1";
     double cpu = 0.0;
     long runs = 0;
     for (auto _ : state) {

@@ -21,6 +21,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "game/GameStartup.h"
+#include "game/ads/KVX_AdIDs.h"
 #include "game/ai/HiderTarget.h"
 #include "game/flow/GameplaySequenceController.h"
 
@@ -44,6 +45,9 @@ void RunMatch(benchmark::State& state, int side) {
         engine::Random::InitState(1);
         engine::Prefs::DeleteAll();
         engine::Prefs::SetInt("PlayerProfile.Mode", side);
+        // The match's own phases: the ad break, which would stop it until a player closes it,
+        // is pushed out beyond the run.
+        KVX_AdIDs::idleAdTime = 100000;
         engine::SceneManager::LoadSceneAsync("GamePlay");
         e.Step(kStep);
         auto* controller = engine::FindObjectOfType<GameplaySequenceController>(true);

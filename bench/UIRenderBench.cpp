@@ -1,7 +1,7 @@
 // The UI on top of the scene: a frame of the "GamePlay" scene at 1280x720 through EGL with its
-// canvases drawn (the whole frame, as a run with a display draws it), the UI overlay pass of that
-// scene alone, and a screen of 200 labels whose texts change every frame (layout, glyph lookups
-// and mesh uploads). RenderBench times the same scene without the UI.
+// canvases drawn (the HUD and both banners included) (the whole frame, as a run with a display draws it), the
+// UI overlay pass of that scene alone, and a screen of 200 labels whose texts change every frame (layout,
+// glyph lookups and mesh uploads). RenderBench times the same scene without the UI.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/ads/Ads_Manager.h"
 
 namespace {
 
@@ -50,13 +51,26 @@ struct OffscreenRun {
         for (int i = 0; i < 5; ++i)
             engine->Step(1.0f / 60.0f);
     }
+    // The match as a player sees it: the HUD canvas with the break's label, and both banner views
+    // up (asked for once the ad networks have started).
+    void WarmWithBanners() {
+        Warm();
+        for (int i = 0; i < 8 * 60; ++i) {
+            if (i == 60)
+                if (Ads_Manager* ads = Ads_Manager::instance()) {
+                    ads->ShowSmallBanner();
+                    ads->ShowSmallBanner2();
+                }
+            engine->Step(1.0f / 60.0f);
+        }
+    }
 };
 
 void BM_GamePlayFrameWithUI_GL(benchmark::State& state) {
     OffscreenRun run(state);
     if (!run.ok()) return;
     run.engine->Start("GamePlay");
-    run.Warm();
+    run.WarmWithBanners();
     for (auto _ : state)
         run.engine->Step(1.0f / 60.0f);
     state.counters["graphics"] = run.display->uiRenderer()->drawnLastFrame();
@@ -67,7 +81,7 @@ void BM_GamePlayUIPass_GL(benchmark::State& state) {
     OffscreenRun run(state);
     if (!run.ok()) return;
     run.engine->Start("GamePlay");
-    run.Warm();
+    run.WarmWithBanners();
     UIRenderer& ui = *run.display->uiRenderer();
     for (auto _ : state)
         ui.Draw();

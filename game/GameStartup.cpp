@@ -6,12 +6,15 @@
 #include "game/ads/KVX_FirebaseHandler.h"
 #include "game/ai/HiderTarget.h"
 #include "game/flow/CoinManager.h"
+#include "game/flow/HUDManager.h"
 
 void RegisterGameStartupHooks() {
     using engine::StartupHooks;
     using engine::StartupStage;
     StartupHooks::Register(StartupStage::BeforeEverything, "HiderTarget.ResetActiveCount",
                            HiderTarget::ResetActiveCount);
+    StartupHooks::Register(StartupStage::BeforeEverything, "HUDManager.ResetSessionState",
+                           HUDManager::ResetSessionState);
     // One run of the app: the built-in settings, no handler or manager yet, no reward kept.
     StartupHooks::Register(StartupStage::BeforeEverything, "Ads.ResetForNewRun", [] {
         KVX_AdIDs::ResetToBuiltIns();

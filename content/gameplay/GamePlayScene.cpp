@@ -29,6 +29,7 @@
 #include "engine/ui/touch/VirtualButton.h"
 #include "engine/ui/touch/VirtualInput.h"
 #include "game/ads/AdsHelper.h"
+#include "game/ads/CommercialBreak.h"
 #include "game/ai/HiderTarget.h"
 #include "game/ai/HunterAimRig.h"
 #include "game/ai/HunterBrain.h"
@@ -42,6 +43,7 @@
 #include "game/flow/AudioManager.h"
 #include "game/flow/GameplayNames.h"
 #include "game/flow/GameplaySequenceController.h"
+#include "game/flow/HUDManager.h"
 #include "game/frontend/ReviewManagerScript.h"
 #include "game/painting/HexaSetter.h"
 #include "game/painting/SelfPaintingController.h"
@@ -203,7 +205,7 @@ void BuildEndGame(Transform* canvas) {
                GameplayNames::kEndGame, kAccent);
 }
 
-void BuildFinalScreen(Transform* canvas) {
+Transform* BuildFinalScreen(Transform* canvas) {
     auto* final = Stretched(GameplayNames::kFinalScreen, canvas);
     AddImage(final->gameObject(), Color(0.05f, 0.07f, 0.12f, 0.95f));
     final->gameObject()->AddComponent<ReviewManagerScript>();
@@ -220,9 +222,11 @@ void BuildFinalScreen(Transform* canvas) {
     auto* name =
         UiObject(GameplayNames::kAvatarName, card, Vector2(0.5f, 0), Vector2(0, -30), Vector2(220, 40));
     AddRichText(name->gameObject(), "", 28, Color::white());
-    MakeButton("Restart Button", final, Vector2(0.5f, 0), Vector2(-140, 60), Vector2(240, 80), "Play Again",
-               kAccent);
-    MakeButton("Home Button", final, Vector2(0.5f, 0), Vector2(140, 60), Vector2(240, 80), "Home", kBlue);
+    MakeButton(GameplayNames::kRestartButton, final, Vector2(0.5f, 0), Vector2(-140, 60), Vector2(240, 80),
+               "Play Again", kAccent);
+    MakeButton(GameplayNames::kHomeButton, final, Vector2(0.5f, 0), Vector2(140, 60), Vector2(240, 80),
+               "Home", kBlue);
+    return final;
 }
 
 // An on-screen control of the touch-controls kit that reads as a named button or a key.
@@ -237,6 +241,57 @@ engine::VirtualButton* KitButton(const std::string& name, Transform* panel, Vect
     button->buttonName = buttonName;
     button->key = key;
     return button;
+}
+
+// The match's menu and the ad break, on a canvas of their own above the match (its fade included)
+// and the touch controls, so that the pause button takes clicks in every phase. The break's panel
+// lies under the pause button and the pause panel over everything, so that the game can be paused
+// during a break.
+void BuildHud(Transform* finalScreen) {
+    auto* canvas = MakeCanvas(GameplayNames::kHudCanvas, 10);
+    Transform* c = canvas->transform();
+    auto* label =
+        UiObject(GameplayNames::kAdBreakText, c, Vector2(1, 1), Vector2(-20, -140), Vector2(240, 44));
+    auto* adText = AddRichText(label->gameObject(), "", 28, Color::white());
+    adText->raycastTarget = false;
+
+    auto* breakPanel = Stretched(GameplayNames::kAdBreakPanel, c);
+    AddImage(breakPanel->gameObject(), Color(0, 0, 0, 0.75f));
+    auto* caption =
+        UiObject("Ad Break Caption", breakPanel, Vector2(0.5f, 0.5f), Vector2(0, 70), Vector2(700, 70));
+    AddText(caption->gameObject(), "Time for a short ad break", 40, Color::white());
+    auto* breakButton = MakeButton(GameplayNames::kAdBreakButton, breakPanel, Vector2(0.5f, 0.5f),
+                                   Vector2(0, -40), Vector2(300, 80), "Continue", kAccent);
+
+    auto* pauseButton = MakeButton(GameplayNames::kPauseButton, c, Vector2(0, 1), Vector2(20, -70),
+                                   Vector2(70, 70), "II", kPanel);
+    auto* pausePanel =
+        UiObject(GameplayNames::kPausePanel, c, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(520, 400));
+    AddImage(pausePanel->gameObject(), kPanel);
+    auto* title = UiObject("Pause Title", pausePanel, Vector2(0.5f, 1), Vector2(0, -20), Vector2(480, 60));
+    AddText(title->gameObject(), "Paused", 44, Color::white());
+    auto* resume = MakeButton(GameplayNames::kResumeButton, pausePanel, Vector2(0.5f, 0.5f), Vector2(0, 40),
+                              Vector2(300, 70), "Resume", kAccent);
+    auto* restart = MakeButton(GameplayNames::kPauseRestartButton, pausePanel, Vector2(0.5f, 0.5f),
+                               Vector2(0, -45), Vector2(300, 70), "Restart", kBlue);
+    auto* home = MakeButton(GameplayNames::kPauseHomeButton, pausePanel, Vector2(0.5f, 0.5f),
+                            Vector2(0, -130), Vector2(300, 70), "Home", kBlue);
+
+    auto* hud = canvas->gameObject()->AddComponent<HUDManager>();
+    hud->pauseButton = pauseButton;
+    hud->resumeButton = resume;
+    hud->pausePanel = pausePanel->gameObject();
+    restart->onClick.AddPersistentListener(hud, &HUDManager::RestartGame);
+    home->onClick.AddPersistentListener(hud, &HUDManager::LoadHomeScene);
+    if (Transform* again = finalScreen->Find(GameplayNames::kRestartButton))
+        again->GetComponent<engine::Button>()->onClick.AddPersistentListener(hud, &HUDManager::RestartGame);
+    if (Transform* leave = finalScreen->Find(GameplayNames::kHomeButton))
+        leave->GetComponent<engine::Button>()->onClick.AddPersistentListener(hud, &HUDManager::LoadHomeScene);
+
+    auto* adBreak = canvas->gameObject()->AddComponent<CommercialBreak>();
+    adBreak->adText = adText;
+    adBreak->iLikeAdsPanel = breakPanel->gameObject();
+    adBreak->iLikeAdsButton = breakButton;
 }
 
 struct TouchControls {
@@ -452,7 +507,7 @@ void BuildGamePlayScene(engine::Scene&) {
     HiderButtons hiderButtons = BuildHiderButtons(c);
     hiderButtons.emotes = BuildMatchButtons(c);
     BuildEndGame(c);
-    BuildFinalScreen(c);
+    Transform* finalScreen = BuildFinalScreen(c);
     auto* message =
         UiObject(GameplayNames::kMessageText, c, Vector2(0.5f, 0.5f), Vector2(0, 120), Vector2(1000, 90));
     AddRichText(message->gameObject(), "", 54, Color::white());
@@ -473,6 +528,8 @@ void BuildGamePlayScene(engine::Scene&) {
     auto* spectate = canvas->gameObject()->AddComponent<HunterSpectateController>();
     spectate->hunterBrain = hunter->GetComponent<HunterBrain>();
     spectate->gameplayCamera = camera;
+
+    BuildHud(finalScreen);
 }
 
 }  // namespace content

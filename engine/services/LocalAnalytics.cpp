@@ -161,6 +161,31 @@ bool LocalAnalytics::ReadConfigFile(Json& out) const {
     return true;
 }
 
+void LocalAnalytics::SetServedValues(const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [key, value] : values)
+        served[key] = value;
+}
+
+bool LocalAnalytics::ReadServed(Json& out) const {
+    std::error_code ec;
+    const bool file = std::filesystem::exists(DataDirectory::File(kConfigFileName), ec);
+    out = Json::object();
+    if ((file || served.empty()) && !ReadConfigFile(out)) return false;
+    for (const auto& [key, value] : served.items())
+        out[key] = value;
+    return true;
+}
+
+void LocalAnalytics::ActivateServedValues() {
+    Json values;
+    if (!ReadServed(values)) values = served;
+    fetched = values;
+    active = std::move(values);
+    isActivated = true;
+    info.lastFetchStatus = LastFetchStatus::Success;
+    TraceConfig("activate", true);
+}
+
 void LocalAnalytics::Fetch(double, std::function<void(FetchTaskResult)> completion) {
     const LocalServiceScript::Analytics script = LocalServiceScript::Current().analytics;
     const bool offlineAtRequest = !Reachable();
@@ -181,7 +206,7 @@ void LocalAnalytics::Fetch(double, std::function<void(FetchTaskResult)> completi
                 Json file;
                 if (offlineAtRequest || !Reachable()) {
                     result = FetchTaskResult::Faulted;
-                } else if (!ReadConfigFile(file)) {
+                } else if (!ReadServed(file)) {
                     result = FetchTaskResult::Faulted;
                 } else {
                     fetched = std::move(file);

@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -33,6 +34,14 @@ public:
     bool GetBool(const std::string& key) override;
     std::string GetString(const std::string& key) override;
 
+    // Values the local server serves over remote-config.json (the app's --remote): with any, a
+    // fetch online succeeds without the file.
+    void SetServedValues(const std::vector<std::pair<std::string, std::string>>& values);
+    bool HasServedValues() const { return !served.empty(); }
+    // Activates what the server serves at once, whatever the network (a run that starts past the
+    // boot scene).
+    void ActivateServedValues();
+
     struct LoggedEvent {
         std::string name;
         nlohmann::json params;
@@ -53,10 +62,14 @@ private:
                       const std::string& fallback) const;
     // Reads the configuration file; false (with a warning) when it cannot be used.
     bool ReadConfigFile(nlohmann::json& out) const;
+    // What the server serves: the file (when there is one, or when nothing else is served) with
+    // the served values over it; false when that cannot be read.
+    bool ReadServed(nlohmann::json& out) const;
 
     bool collection = false;
     std::vector<LoggedEvent> logged;
     std::map<std::string, RemoteValue> defaults;
+    nlohmann::json served = nlohmann::json::object();
     nlohmann::json fetched;
     nlohmann::json active;
     bool isActivated = false;

@@ -25,7 +25,7 @@ AdValue LocalSecondAdNetwork::PaidValue() {
     AdValue value;
     value.precision = AdValue::Precision::Estimated;
     value.value = static_cast<int64_t>(std::llround(LocalServiceScript::Current().second.revenue * 1e6));
-    value.currencyCode = "USD";
+    value.currencyCode = LocalServiceScript::Current().second.currency;
     return value;
 }
 

@@ -100,6 +100,15 @@ void ReadNetwork(const Json& j, const std::string& source, const std::string& pa
         };
     }
     if (withAdapters) {
+        // The second network pays in micros of a currency it names.
+        fields["currency"] = [&](const Json& v, const std::string& p) {
+            if (v.is_string()) {
+                n.currency = v.get<std::string>();
+            } else {
+                Log::Warning(Where(source, p) + " wants a currency code (a text), not " + v.dump() +
+                             "; keeping \"" + n.currency + "\".");
+            }
+        };
         fields["adapters"] = [&](const Json& v, const std::string& p) {
             if (!v.is_object()) {
                 Log::Warning(Where(source, p) + " wants an object of adapter names, not " + v.dump() +

@@ -23,9 +23,10 @@ public:
         int throwShows = 0;        // the next this many show calls throw
     };
     struct Network {
-        double initSeconds = 0.5;  // real seconds from the start request to its answer
-        bool answerStart = true;   // false: the start is never answered
-        double revenue = 0.001;    // per impression, in dollars
+        double initSeconds = 0.5;      // real seconds from the start request to its answer
+        bool answerStart = true;       // false: the start is never answered
+        double revenue = 0.001;        // per impression, in dollars (the second network: in `currency`)
+        std::string currency = "USD";  // the second network's paid values are in this currency
         std::array<Format, kAdFormatCount> formats{};
         // The second network's adapters by class name: ready or not, with a description.
         std::map<std::string, std::pair<bool, std::string>> adapters;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <string_view>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
@@ -57,6 +58,8 @@ void Ads_Manager::ResetForNewRun() {
     NotifyReward() = nullptr;
     iAdStatus = AdLoadingStatus::NotLoaded;
     firstOpen = true;
+    smallBannerStatus = smallBanner_2Status = AdLoadingStatus::NotLoaded;
+    isSmallBannerLoaded = isSmallBanner_2Loaded = false;
 }
 
 bool Ads_Manager::HasRewardAction() {
@@ -220,13 +223,8 @@ void Ads_Manager::MapAdmobBannerSettings() {
     };
     sizeOf(_AdmobBannerSize, bannerSize);
     sizeOf(_AdmobBanner2Size, banner2Size);
-    // The network numbers its positions top, bottom, top left, top right, bottom left, bottom right.
-    static constexpr engine::AdPosition kCodes[] = {
-        engine::AdPosition::Top,    engine::AdPosition::TopLeft,    engine::AdPosition::TopRight,
-        engine::AdPosition::Bottom, engine::AdPosition::BottomLeft, engine::AdPosition::BottomRight};
-    const int p1 = static_cast<int>(_AdmobBannerPos), p2 = static_cast<int>(_AdmobBanner2Pos);
-    if (p1 >= 0 && p1 <= 5) AdmobBannerPos = kCodes[p1];
-    if (p2 >= 0 && p2 <= 5) AdmobBanner2Pos = kCodes[p2];
+    SetAdmobPosition(_AdmobBannerPos, AdmobBannerPos);
+    SetAdmobPosition(_AdmobBanner2Pos, AdmobBanner2Pos);
 }
 
 // ---- the full-screen lock and deferred reloads
@@ -852,10 +850,52 @@ bool Ads_Manager::TryShowAdMobAppOpen() {
 
 // ---- banners and the medium rectangle
 
+Ads_Manager::BannerSlot Ads_Manager::Slot(int number) {
+    if (number == 1) {
+        return {1,
+                LovinBanner,
+                _BannerPosition,
+                ADMOB_ID.ADMOB_BANNER_AD_ID,
+                wantBanner1Visible,
+                isBannerShowing,
+                maxBanner1Ready,
+                shouldShowAdmobBanner1,
+                banner1RetryAttempt,
+                lastMaxBanner1RecreateTime,
+                banner,
+                smallBannerStatus,
+                isSmallBannerLoaded,
+                bannerSize,
+                AdmobBannerPos,
+                "",
+                "smallBanner",
+                "banner_shown_right_dw"};
+    }
+    return {2,
+            LovinBanner2,
+            _BannerPosition2,
+            ADMOB_ID.ADMOB_BANNER2_AD_ID,
+            wantBanner2Visible,
+            isBanner2Showing,
+            maxBanner2Ready,
+            shouldShowAdmobBanner2,
+            banner2RetryAttempt,
+            lastMaxBanner2RecreateTime,
+            banner2,
+            smallBanner_2Status,
+            isSmallBanner_2Loaded,
+            banner2Size,
+            AdmobBanner2Pos,
+            "2",
+            "smallBanner2",
+            "banner_shown_left_dw"};
+}
+
 void Ads_Manager::InitializeSmallBanner() {
     engine::MediationEvents& e = AdMediation::Current().Events(AdFormat::Banner);
     Attach(e.loaded, bannerListeners.loaded, &Ads_Manager::OnBannerAdLoadedEvent);
     Attach(e.loadFailed, bannerListeners.loadFailed, &Ads_Manager::OnBannerAdLoadFailedEvent);
+    Attach(e.clicked, bannerListeners.clicked, &Ads_Manager::OnBannerAdClickedEvent);
     Attach(e.revenuePaid, bannerListeners.revenue, &Ads_Manager::OnAdRevenuePaidEventBanner);
     LoadSmallBanner();
     LoadSmallBanner2();
@@ -864,95 +904,280 @@ void Ads_Manager::InitializeSmallBanner() {
 void Ads_Manager::LoadSmallBanner() {
     if (!KVX_AdIDs::IfUseSmallBanner) return;
     Log::Info("Initialized Banner");
-    AdMediation& sdk = AdMediation::Current();
-    sdk.CreateAdView(AdFormat::Banner, LovinBanner, _BannerPosition);
-    sdk.HideAdView(AdFormat::Banner, LovinBanner);
-    sdk.SetAdViewBackgroundColor(AdFormat::Banner, LovinBanner, engine::Color(0, 0, 0, 1));
+    CreateMaxBanner(Slot(1));
 }
 
 void Ads_Manager::LoadSmallBanner2() {
     if (!KVX_AdIDs::IfUseSmallBanner) return;
     Log::Info("Initialized Banner2");
+    CreateMaxBanner(Slot(2));
+}
+
+// Hidden until it loads; the SDK loads and refreshes it by itself.
+void Ads_Manager::CreateMaxBanner(BannerSlot slot) {
     AdMediation& sdk = AdMediation::Current();
-    sdk.CreateAdView(AdFormat::Banner, LovinBanner2, _BannerPosition2);
-    sdk.HideAdView(AdFormat::Banner, LovinBanner2);
-    sdk.SetAdViewBackgroundColor(AdFormat::Banner, LovinBanner2, engine::Color(0, 0, 0, 1));
+    sdk.CreateAdView(AdFormat::Banner, slot.maxUnit, slot.maxPosition);
+    sdk.HideAdView(AdFormat::Banner, slot.maxUnit);
+    sdk.SetAdViewBackgroundColor(AdFormat::Banner, slot.maxUnit, engine::Color(0, 0, 0, 1));
 }
 
 void Ads_Manager::ShowSmallBanner() {
-    if (!KVX_AdIDs::IfUseSmallBanner) return;
-    wantBanner1Visible = true;
-    if (!Reachable() || !maxBanner1Ready) return;
-    AdMediation::Current().ShowAdView(AdFormat::Banner, LovinBanner);
-    Log::Info("Show Banner");
+    ShowSmallBanner(Slot(1));
 }
 
 void Ads_Manager::ShowSmallBanner2() {
+    ShowSmallBanner(Slot(2));
+}
+
+void Ads_Manager::ShowSmallBanner(BannerSlot slot) {
     if (!KVX_AdIDs::IfUseSmallBanner) return;
-    wantBanner2Visible = true;
-    if (!Reachable() || !maxBanner2Ready) return;
-    AdMediation::Current().ShowAdView(AdFormat::Banner, LovinBanner2);
-    Log::Info("Show Banner2");
+    slot.wantVisible = true;
+    if (!slot.maxReady && slot.shouldShowAdmob) ShowAdmobBannerIfReadyElseRequest(slot);
+    if (!Reachable() || !slot.maxReady) return;
+    AdMediation::Current().ShowAdView(AdFormat::Banner, slot.maxUnit);
+    Log::Info(std::string("Show Banner") + slot.suffix);
+}
+
+void Ads_Manager::ShowAdmobBannerIfReadyElseRequest(BannerSlot slot) {
+    if (slot.viewLoaded && slot.view)
+        ShowAdmobSmallBanner(slot);
+    else
+        LoadAdmobSmallBanner(slot);
 }
 
 void Ads_Manager::HideSmallBanner() {
-    wantBanner1Visible = false;
-    AdMediation::Current().HideAdView(AdFormat::Banner, LovinBanner);
-    if (banner) banner->Hide();
-    Log::Info("Hide Banner");
+    HideSmallBanner(Slot(1));
 }
 
 void Ads_Manager::HideSmallBanner2() {
-    wantBanner2Visible = false;
-    AdMediation::Current().HideAdView(AdFormat::Banner, LovinBanner2);
-    if (banner2) banner2->Hide();
-    Log::Info("Hide Banner2");
+    HideSmallBanner(Slot(2));
 }
 
+void Ads_Manager::HideSmallBanner(BannerSlot slot) {
+    slot.wantVisible = false;
+    AdMediation::Current().HideAdView(AdFormat::Banner, slot.maxUnit);
+    if (slot.view) slot.view->Hide();
+    Log::Info(std::string("Hide Banner") + slot.suffix);
+}
+
+// Slot 1 is tested first, so with equal unit identifiers every event is slot 1's.
 void Ads_Manager::OnBannerAdLoadedEvent(const std::string& adUnitId, const engine::MediationAdInfo&) {
+    if (adUnitId == LovinBanner)
+        OnMaxBannerLoaded(Slot(1));
+    else if (adUnitId == LovinBanner2)
+        OnMaxBannerLoaded(Slot(2));
+}
+
+void Ads_Manager::OnMaxBannerLoaded(BannerSlot slot) {
+    Log::Info(fmt::format("MaxBanner{} ad loaded", slot.number));
+    slot.retryAttempt = 0;
+    slot.showing = slot.maxReady = true;
+    slot.shouldShowAdmob = false;
+    if (slot.view) {
+        Log::Info(fmt::format("QV >> Admob:{}:Hide", slot.viewName));
+        slot.view->Hide();
+    }
     AdMediation& sdk = AdMediation::Current();
-    if (adUnitId == LovinBanner) {
-        Log::Info("MaxBanner1 ad loaded");
-        isBannerShowing = maxBanner1Ready = true;
-        shouldShowAdmobBanner1 = false;
-        if (wantBanner1Visible) {
-            sdk.ShowAdView(AdFormat::Banner, LovinBanner);
-            DesignEvent("banner_shown_right_dw");
-        } else {
-            sdk.HideAdView(AdFormat::Banner, LovinBanner);
-        }
-    } else if (adUnitId == LovinBanner2) {
-        Log::Info("MaxBanner2 ad loaded");
-        isBanner2Showing = maxBanner2Ready = true;
-        shouldShowAdmobBanner2 = false;
-        if (wantBanner2Visible) {
-            sdk.ShowAdView(AdFormat::Banner, LovinBanner2);
-            DesignEvent("banner_shown_left_dw");
-        } else {
-            sdk.HideAdView(AdFormat::Banner, LovinBanner2);
-        }
+    if (slot.wantVisible) {
+        sdk.ShowAdView(AdFormat::Banner, slot.maxUnit);
+        DesignEvent(slot.shownEvent);
+    } else {
+        sdk.HideAdView(AdFormat::Banner, slot.maxUnit);
     }
 }
 
 void Ads_Manager::OnBannerAdLoadFailedEvent(const std::string& adUnitId,
                                             const engine::MediationErrorInfo& errorInfo) {
-    if (adUnitId == LovinBanner) {
-        Log::Info("MaxBanner1 failed: " + errorInfo.code);
-        isBannerShowing = maxBanner1Ready = false;
-    } else if (adUnitId == LovinBanner2) {
-        Log::Info("MaxBanner2 failed: " + errorInfo.code);
-        isBanner2Showing = maxBanner2Ready = false;
+    if (adUnitId == LovinBanner)
+        OnMaxBannerFailed(Slot(1), errorInfo);
+    else if (adUnitId == LovinBanner2)
+        OnMaxBannerFailed(Slot(2), errorInfo);
+}
+
+void Ads_Manager::OnMaxBannerFailed(BannerSlot slot, const engine::MediationErrorInfo& errorInfo) {
+    Log::Info(fmt::format("MaxBanner{} failed: {}", slot.number, errorInfo.code));
+    slot.showing = slot.maxReady = false;
+    ++slot.retryAttempt;
+    if (KVX_AdIDs::UseAdmobBanner) {
+        slot.shouldShowAdmob = true;
+        if (slot.wantVisible) ShowAdmobBannerIfReadyElseRequest(slot);
+    } else {
+        slot.shouldShowAdmob = false;
+    }
+    // A banner that keeps failing is made anew, but at most once a minute.
+    const double now = engine::Time::timeAsDouble();
+    if (slot.retryAttempt >= MaxFailsBeforeFallback && now - slot.lastRecreateTime > 60.0) {
+        Log::Info(fmt::format("Recreating MAX Banner{} (rate-limited)", slot.number));
+        slot.retryAttempt = 0;
+        slot.lastRecreateTime = now;
+        if (KVX_AdIDs::IfUseSmallBanner) {
+            Log::Info(fmt::format("Force retry MAX Banner{}...", slot.number));
+            AdMediation& sdk = AdMediation::Current();
+            sdk.HideAdView(AdFormat::Banner, slot.maxUnit);
+            sdk.DestroyAdView(AdFormat::Banner, slot.maxUnit);
+            CreateMaxBanner(slot);
+        }
     }
 }
 
-void Ads_Manager::LoadAdmobSmallBanner() {}
+void Ads_Manager::OnBannerAdClickedEvent(const std::string&, const engine::MediationAdInfo&) {
+    Log::Info("Banner ad clicked");
+}
 
-void Ads_Manager::LoadAdmobSmallBanner2() {}
+void Ads_Manager::LoadAdmobSmallBanner() {
+    LoadAdmobSmallBanner(Slot(1));
+}
+
+void Ads_Manager::LoadAdmobSmallBanner2() {
+    LoadAdmobSmallBanner(Slot(2));
+}
+
+void Ads_Manager::LoadAdmobSmallBanner(BannerSlot slot) {
+    const bool readyView = slot.view && slot.viewLoaded;
+    if (!isAdmobInitialized || readyView || slot.status == AdLoadingStatus::Loading ||
+        !KVX_AdIDs::IfUseSmallBanner || !KVX_AdIDs::UseAdmobBanner) {
+        Log::Info(fmt::format("QV >> Admob:{}: No Request Generated", slot.viewName));
+        return;
+    }
+    if (!Reachable()) return;
+    Log::Info(fmt::format("QV >> Admob:{}:LoadRequest", slot.viewName));
+    slot.status = AdLoadingStatus::Loading;
+    // The new view replaces the old one, so a slot never has two.
+    if (slot.view) {
+        Log::Info(fmt::format("QV >> Admob:{} : Destroyed", slot.viewName));
+        slot.view->Destroy();
+        slot.view = nullptr;
+        slot.viewLoaded = false;
+        slot.status = AdLoadingStatus::NotLoaded;
+    }
+    slot.view = SecondAdNetwork::Current().CreateBannerView(slot.admobUnit, slot.size, slot.position);
+    AttachAdmobBannerHandlers(slot.number, *slot.view);
+    slot.view->LoadAd(CreateAdRequest());
+}
+
+void Ads_Manager::AttachAdmobBannerHandlers(int number, engine::SecondNetworkBannerView& view) {
+    engine::Ref<Ads_Manager> self = this;
+    const engine::SecondNetworkBannerView* which = &view;
+    // Events reach the manager only while it lives and only for the slot's current view.
+    auto current = [self, number, which]() -> Ads_Manager* {
+        Ads_Manager* m = self.get();
+        if (!m) return nullptr;
+        return m->Slot(number).view.get() == which ? m : nullptr;
+    };
+    const std::string name = number == 1 ? "smallBanner" : "smallBanner2";
+    view.onBannerAdLoaded.Add([current, number, name] {
+        Ads_Manager* m = current();
+        if (!m) return;
+        BannerSlot slot = m->Slot(number);
+        Log::Info("QV >> Admob:" + name + ":Loaded.");
+        slot.status = AdLoadingStatus::Loaded;
+        slot.viewLoaded = true;
+        if (slot.wantVisible && slot.shouldShowAdmob && !slot.maxReady)
+            slot.view->Show();
+        else
+            slot.view->Hide();
+    });
+    view.onBannerAdLoadFailed.Add([current, number, name](const engine::AdError& error) {
+        Ads_Manager* m = current();
+        if (!m) return;
+        BannerSlot slot = m->Slot(number);
+        Log::Info("QV >> Admob:" + name + ":NoInventory :: " + error.message);
+        slot.status = AdLoadingStatus::NoInventory;
+        slot.viewLoaded = false;
+    });
+    view.onAdImpressionRecorded.Add([current, name] {
+        if (!current()) return;
+        Log::Info("QV >> Admob:" + name + ":Displayed");
+        Log::Info("QV >> Admob:" + name + ":Displayed recorded an impression");
+    });
+    view.onAdClicked.Add([current, name] {
+        if (current()) Log::Info("QV >> Admob:" + name + " : Click.");
+    });
+    view.onAdFullScreenContentOpened.Add([current, name] {
+        if (current()) Log::Info("QV >> Admob:" + name + " : Opening.");
+    });
+    view.onAdFullScreenContentClosed.Add([current, name] {
+        if (current()) Log::Info("QV >> Admob:" + name + " : Closed.");
+    });
+    view.onAdPaid.Add([current, number](const engine::AdValue& value) {
+        Ads_Manager* m = current();
+        if (!m) return;
+        BannerSlot slot = m->Slot(number);
+        Log::Info(fmt::format(
+            "{0} (currency: {1}, value: {2}",
+            number == 1 ? "Banner ad received a paid event." : "Banner2 ad received a paid event.",
+            value.currencyCode, value.value));
+        const engine::ResponseInfo response = slot.view->GetResponseInfo();
+        m->OnAdmobAdRevenuePaidEvent(value, response.loadedAdapterResponseInfo, slot.admobUnit, "Banner");
+    });
+}
+
+void Ads_Manager::ShowAdmobSmallBanner() {
+    ShowAdmobSmallBanner(Slot(1));
+}
+
+void Ads_Manager::ShowAdmobSmallBanner2() {
+    ShowAdmobSmallBanner(Slot(2));
+}
+
+void Ads_Manager::ShowAdmobSmallBanner(BannerSlot slot) {
+    if (slot.maxReady || !KVX_AdIDs::IfUseSmallBanner || !KVX_AdIDs::UseAdmobBanner ||
+        !(isAdmobBannerInitialized && isAdmobInitialized) || !Reachable())
+        return;
+    Log::Info(fmt::format("QV >> Admob:{}:ShowCall", slot.viewName));
+    if (slot.view) {
+        Log::Info(fmt::format("QV >> Admob:{}:Hide Previous", slot.viewName));
+        slot.view->Hide();
+        Log::Info(fmt::format("QV >> Admob:{}:WillDisplay", slot.viewName));
+        slot.view->Show();
+        slot.view->SetPosition(slot.position);
+    } else {
+        Log::Info(fmt::format("QV >> Admob:{}: No Ad Loaded", slot.viewName));
+        LoadAdmobSmallBanner(slot);
+    }
+}
+
+void Ads_Manager::ResetBannerPos(engine::AdViewPosition pos) {
+    ResetBannerPos(Slot(1), pos);
+}
+
+void Ads_Manager::ResetBanner2Pos(engine::AdViewPosition pos) {
+    ResetBannerPos(Slot(2), pos);
+}
+
+void Ads_Manager::ResetBannerPos(BannerSlot slot, engine::AdViewPosition pos) {
+    slot.maxPosition = pos;
+    AdMediation& sdk = AdMediation::Current();
+    sdk.HideAdView(AdFormat::Banner, slot.maxUnit);
+    sdk.DestroyAdView(AdFormat::Banner, slot.maxUnit);
+    CreateMaxBanner(slot);
+    Log::Info(std::string("Show Banner") + slot.suffix + " on New Position");
+}
+
+bool Ads_Manager::SetAdmobPosition(BannerPos Pos, engine::AdPosition& code) {
+    // The network numbers its positions top, bottom, top left, top right, bottom left, bottom right.
+    static constexpr engine::AdPosition kCodes[] = {
+        engine::AdPosition::Top,    engine::AdPosition::TopLeft,    engine::AdPosition::TopRight,
+        engine::AdPosition::Bottom, engine::AdPosition::BottomLeft, engine::AdPosition::BottomRight};
+    const int index = static_cast<int>(Pos);
+    if (index < 0 || index > 5) return false;
+    code = kCodes[index];
+    return true;
+}
+
+void Ads_Manager::SetBannerPos(BannerPos Pos) {
+    SetAdmobPosition(Pos, AdmobBannerPos);
+}
+
+void Ads_Manager::SetBanner2Pos(BannerPos Pos) {
+    SetAdmobPosition(Pos, AdmobBanner2Pos);
+}
 
 void Ads_Manager::InitializeMediumBanner() {
     engine::MediationEvents& e = AdMediation::Current().Events(AdFormat::MRec);
     Attach(e.loaded, mrecListeners.loaded, &Ads_Manager::OnMRecAdLoadedEvent);
     Attach(e.loadFailed, mrecListeners.loadFailed, &Ads_Manager::OnMRecAdLoadFailedEvent);
+    Attach(e.clicked, mrecListeners.clicked, &Ads_Manager::OnMRecAdClickedEvent);
     Attach(e.revenuePaid, mrecListeners.revenue, &Ads_Manager::OnAdRevenuePaidEventBannerMRec);
 }
 
@@ -961,6 +1186,7 @@ void Ads_Manager::LoadMediumBanner() {
     AdMediation::Current().CreateAdView(AdFormat::MRec, LovinMRec, _MRecPosition);
 }
 
+// Recorded only: a load after an early ShowMediumBanner does not show it.
 void Ads_Manager::OnMRecAdLoadedEvent(const std::string&, const engine::MediationAdInfo&) {
     Log::Info("MRec ad loaded");
     isMRecShowing = true;
@@ -970,6 +1196,10 @@ void Ads_Manager::OnMRecAdLoadedEvent(const std::string&, const engine::Mediatio
 void Ads_Manager::OnMRecAdLoadFailedEvent(const std::string&, const engine::MediationErrorInfo& errorInfo) {
     Log::Info("MRec ad failed to load with error code: " + errorInfo.code);
     isMRecShowing = false;
+}
+
+void Ads_Manager::OnMRecAdClickedEvent(const std::string&, const engine::MediationAdInfo&) {
+    Log::Info("MRec ad clicked");
 }
 
 void Ads_Manager::ShowMediumBanner() {
@@ -983,23 +1213,47 @@ void Ads_Manager::HideMRec() {
     AdMediation::Current().HideAdView(AdFormat::MRec, LovinMRec);
 }
 
+void Ads_Manager::ResetMediumBannerPos(engine::AdViewPosition pos) {
+    AdMediation& sdk = AdMediation::Current();
+    sdk.HideAdView(AdFormat::MRec, LovinMRec);
+    _MRecPosition = pos;
+    sdk.UpdateAdViewPosition(AdFormat::MRec, LovinMRec, pos);
+    sdk.ShowAdView(AdFormat::MRec, LovinMRec);
+    Log::Info("Show MRec on New Position");
+}
+
 // ---- paid impressions
+
+// The remote multiplier, read as a 32-bit number in the invariant style: blanks around it, an
+// optional sign, a decimal point and an exponent, nothing else ("1,5" and "1,000" are not numbers).
+// Text that is no number, and a number that is not finite in 32 bits ("nan", "Infinity", "1e39"),
+// count as 1.
+double Ads_Manager::RevenueMultiplier() {
+    const std::string& text = KVX_AdIDs::revenue_multiplier;
+    constexpr const char* kBlanks = " \t\n\v\f\r";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return 1.0;
+    const auto last = text.find_last_not_of(kBlanks);
+    std::string_view number(text.data() + first, last - first + 1);
+    if (number.front() == '+') {
+        number.remove_prefix(1);
+        if (number.empty() || number.front() == '+' || number.front() == '-') return 1.0;
+    }
+    float value = 0;
+    const char* end = number.data() + number.size();
+    auto [ptr, ec] = std::from_chars(number.data(), end, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return 1.0;
+    return static_cast<double>(value);
+}
 
 namespace {
 
-// The remote multiplier: a plain decimal number (no group separators, no decimal comma), else 1.
-double RevenueMultiplier() {
-    std::string text = KVX_AdIDs::revenue_multiplier;
-    const auto first = text.find_first_not_of(" \t\r\n");
-    const auto last = text.find_last_not_of(" \t\r\n");
-    if (first == std::string::npos) return 1.0;
-    text = text.substr(first, last - first + 1);
-    if (!text.empty() && text[0] == '+') text.erase(0, 1);
-    float value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return 1.0;
-    return static_cast<double>(value);
+// A network that reports a revenue that is not a number: nothing goes to either service.
+bool ReportableRevenue(double value, const std::string& format, const std::string& network) {
+    if (std::isfinite(value)) return true;
+    Log::Warning("Ad revenue of " + format + " from " + network +
+                 " is not a finite number; the impression is not reported.");
+    return false;
 }
 
 }  // namespace
@@ -1019,6 +1273,7 @@ void Ads_Manager::ReportMediationRevenue(const std::string& adUnitId,
         Log::Error("Format:" + impressionData.adFormat + " Netwok:" + impressionData.networkName + " rev:" +
                    fmt::format("{}", impressionData.revenue) + " ID:" + impressionData.adUnitIdentifier);
     }
+    if (!ReportableRevenue(value, impressionData.adFormat, impressionData.networkName)) return;
     engine::AnalyticsService::Current().LogEvent("ad_impression", params);
     if (designEvent) DesignEvent("Max:" + adUnitId);
     engine::AdRevenueRecord record;
@@ -1064,6 +1319,7 @@ void Ads_Manager::OnAdmobAdRevenuePaidEvent(const std::optional<engine::AdValue>
     }
     const double multiplier = RevenueMultiplier();
     const double value = multiplier * (static_cast<double>(adValue->value) / 1000000.0);
+    if (!ReportableRevenue(value, AdName, adapterInfo->adSourceName)) return;
     if (KVX_AdIDs::Ifsend_admob_duplicate_revenue) {
         engine::AnalyticsService::Current().LogEvent("ad_impression",
                                                      {{"ad_platform", std::string("AdMob")},
@@ -1077,7 +1333,8 @@ void Ads_Manager::OnAdmobAdRevenuePaidEvent(const std::optional<engine::AdValue>
     record.monetizationNetwork = adapterInfo->adSourceName;
     record.mediationNetwork = engine::AttributionMediationNetwork::SecondNetwork;
     record.revenue = value;
-    record.currency = "USD";
+    // The record is in the paid value's own currency; "USD" only when the network names none.
+    record.currency = adValue->currencyCode.empty() ? "USD" : adValue->currencyCode;
     record.additionalParameters = {{"ad_unit", adUnitId}, {"ad_type", AdName}};
     engine::AttributionService::Current().LogAdRevenue(record);
 }

@@ -77,18 +77,33 @@ public:
     void ShowAdmobAppOpenAd2() { TryShowAdMobAppOpen(); }
     void ShowAdmobAppOpenAd3() { TryShowAdMobAppOpen(); }
 
-    // Banners and the medium rectangle: the wish to show them and the mediation views. The
-    // second network's banner fallback comes with the banner rework.
+    // Banners in two slots (1 on the right, 2 on the left) and the medium rectangle. Each slot is
+    // served by the mediation SDK; the second network stands in while the slot's mediation banner
+    // fails and steps back when it loads. A banner that keeps failing is made anew, at most once
+    // a minute of game time.
     void ShowSmallBanner();
     void ShowSmallBanner2();
     void HideSmallBanner();
     void HideSmallBanner2();
     void ShowMediumBanner();
     void HideMRec();
+    void ResetBannerPos(engine::AdViewPosition pos);
+    void ResetBanner2Pos(engine::AdViewPosition pos);
+    void ResetMediumBannerPos(engine::AdViewPosition pos);
+    void SetBannerPos(BannerPos Pos);
+    void SetBanner2Pos(BannerPos Pos);
     bool IsMaxSmallBanner1Loaded() const { return maxBanner1Ready; }
     bool IsMaxSmallBanner_2Loaded() const { return maxBanner2Ready; }
     bool IsBannerAdAvailable() const { return banner != nullptr; }
     bool IsBanner2AdAvailable() const { return banner2 != nullptr; }
+    void ShowAdmobSmallBanner();
+    void ShowAdmobSmallBanner2();
+
+    // The load state of each slot's second-network view.
+    static inline AdLoadingStatus smallBannerStatus = AdLoadingStatus::NotLoaded;
+    static inline AdLoadingStatus smallBanner_2Status = AdLoadingStatus::NotLoaded;
+    static inline bool isSmallBannerLoaded = false;
+    static inline bool isSmallBanner_2Loaded = false;
 
     // Paid impressions: analytics and attribution.
     void OnAdRevenuePaidEventBanner(const std::string& adUnitId,
@@ -147,6 +162,17 @@ public:
     bool secondNetworkReady() const { return isAdmobInitialized; }
     bool wantsBanner1() const { return wantBanner1Visible; }
     bool wantsBanner2() const { return wantBanner2Visible; }
+    bool admobServesBanner1() const { return shouldShowAdmobBanner1; }
+    bool admobServesBanner2() const { return shouldShowAdmobBanner2; }
+    int banner1Retries() const { return banner1RetryAttempt; }
+    int banner2Retries() const { return banner2RetryAttempt; }
+    bool mrecLoaded() const { return isMRecShowing; }
+    engine::AdPosition admobBannerPosition() const { return AdmobBannerPos; }
+    engine::AdPosition admobBanner2Position() const { return AdmobBanner2Pos; }
+    const engine::AdSize& admobBannerSize() const { return bannerSize; }
+    const engine::AdSize& admobBanner2Size() const { return banner2Size; }
+    // The multiplier the paid impressions are reported with, from the remote text.
+    static double RevenueMultiplier();
     static bool HasRewardAction();
 
 protected:
@@ -230,8 +256,44 @@ private:
     void LoadMediumBanner();
     void OnBannerAdLoadedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
     void OnBannerAdLoadFailedEvent(const std::string& adUnitId, const engine::MediationErrorInfo& errorInfo);
+    void OnBannerAdClickedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
     void OnMRecAdLoadedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
     void OnMRecAdLoadFailedEvent(const std::string& adUnitId, const engine::MediationErrorInfo& errorInfo);
+    void OnMRecAdClickedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+
+    // One slot's fields and texts, so that both slots run the same steps.
+    struct BannerSlot {
+        int number;
+        const std::string& maxUnit;
+        engine::AdViewPosition& maxPosition;
+        const std::string& admobUnit;
+        bool& wantVisible;
+        bool& showing;
+        bool& maxReady;
+        bool& shouldShowAdmob;
+        int& retryAttempt;
+        double& lastRecreateTime;
+        std::shared_ptr<engine::SecondNetworkBannerView>& view;
+        AdLoadingStatus& status;
+        bool& viewLoaded;
+        const engine::AdSize& size;
+        const engine::AdPosition& position;
+        const char* suffix;      // "" or "2", after "Banner" in the mediation log lines
+        const char* viewName;    // "smallBanner" or "smallBanner2"
+        const char* shownEvent;  // the display event of a shown mediation banner
+    };
+    BannerSlot Slot(int number);
+    void ShowSmallBanner(BannerSlot slot);
+    void HideSmallBanner(BannerSlot slot);
+    void CreateMaxBanner(BannerSlot slot);
+    void ResetBannerPos(BannerSlot slot, engine::AdViewPosition pos);
+    void OnMaxBannerLoaded(BannerSlot slot);
+    void OnMaxBannerFailed(BannerSlot slot, const engine::MediationErrorInfo& errorInfo);
+    void LoadAdmobSmallBanner(BannerSlot slot);
+    void ShowAdmobSmallBanner(BannerSlot slot);
+    void AttachAdmobBannerHandlers(int number, engine::SecondNetworkBannerView& view);
+    void ShowAdmobBannerIfReadyElseRequest(BannerSlot slot);
+    static bool SetAdmobPosition(BannerPos Pos, engine::AdPosition& code);
 
     void ReportMediationRevenue(const std::string& adUnitId, const engine::MediationAdInfo& impressionData,
                                 bool logFormatLine, bool designEvent);
@@ -291,6 +353,10 @@ private:
     bool maxBanner2Ready = false;
     bool shouldShowAdmobBanner1 = false;
     bool shouldShowAdmobBanner2 = false;
+    int banner1RetryAttempt = 0;
+    int banner2RetryAttempt = 0;
+    double lastMaxBanner1RecreateTime = -999.0;  // seconds of scaled time
+    double lastMaxBanner2RecreateTime = -999.0;
     bool isMRecShowing = false;
     engine::AdSize bannerSize;
     engine::AdSize banner2Size;

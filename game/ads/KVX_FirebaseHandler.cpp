@@ -111,8 +111,24 @@ void KVX_FirebaseHandler::OnDependencies(engine::DependencyStatus status) {
 
 void KVX_FirebaseHandler::InitRemoteConfig() {
     Log::Info("QV >> InitRemoteConfig: Setting RemoteConfig defaults...");
+    engine::Ref<KVX_FirebaseHandler> self = this;
+    engine::AnalyticsService::Current().SetDefaults(RemoteDefaults(), [self] {
+        if (self) self->OnDefaultsRegistered();
+    });
+}
+
+void KVX_FirebaseHandler::ApplyServedValuesWithoutBoot(const std::function<void()>& activate) {
+    KVX_FirebaseHandler keys;  // the key names as a handler has them by default
+    engine::AnalyticsService::Current().SetDefaults(keys.RemoteDefaults(), nullptr);
+    if (activate) activate();
+    keys.isFirebaseRemoteConfigInit = true;
+    FetchDataComplete = true;
+    keys.StoreRemoteValues();
+}
+
+std::vector<std::pair<std::string, engine::RemoteValue>> KVX_FirebaseHandler::RemoteDefaults() const {
     using V = engine::RemoteValue;
-    const std::vector<std::pair<std::string, V>> defaults{
+    return {
         {AppOpenAfterRewardedOccurance, V(int64_t{1})},
         {idle_ad_time, V(int64_t{60})},
         {App_open_percent, V(int64_t{100})},
@@ -145,10 +161,6 @@ void KVX_FirebaseHandler::InitRemoteConfig() {
         {isPreBuild, V(true)},
         {revenue_multiplier, V(std::string("1"))},
     };
-    engine::Ref<KVX_FirebaseHandler> self = this;
-    engine::AnalyticsService::Current().SetDefaults(defaults, [self] {
-        if (self) self->OnDefaultsRegistered();
-    });
 }
 
 void KVX_FirebaseHandler::OnDefaultsRegistered() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -28,6 +31,10 @@ public:
     void RestartScene();
     // Copies the activated values into KVX_AdIDs.
     void StoreRemoteValues();
+    // A run that starts past the boot scene with values its server serves: registers the remote
+    // defaults under the default key names, lets `activate` activate what the server serves, and
+    // copies the values into KVX_AdIDs as an activated fetch would.
+    static void ApplyServedValuesWithoutBoot(const std::function<void()>& activate);
 
     void DesignEvent(const std::string& world);
     void LogEventPlay(const std::string& world);
@@ -95,6 +102,7 @@ private:
     void InitializeFirebase();
     void OnDependencies(engine::DependencyStatus status);
     void InitRemoteConfig();
+    std::vector<std::pair<std::string, engine::RemoteValue>> RemoteDefaults() const;
     void OnDefaultsRegistered();
     void FetchDataAsync();
     void OnFetched(engine::FetchTaskResult result);

@@ -61,6 +61,19 @@ inline constexpr const char* kAvatarHolder = "Avatar Holder";
 inline constexpr const char* kFinalAvatar = "Avatartarget";
 inline constexpr const char* kFinalAvatarCopy = "Avatartarget {0}";  // the second and third card
 inline constexpr const char* kAvatarName = "Avatar Name";
+inline constexpr const char* kRestartButton = "Restart Button";
+inline constexpr const char* kHomeButton = "Home Button";
+
+// The HUD's canvas above the match: the pause menu and the ad break.
+inline constexpr const char* kHudCanvas = "HUD Canvas";
+inline constexpr const char* kPauseButton = "Pause Button";
+inline constexpr const char* kPausePanel = "Pause Panel";
+inline constexpr const char* kResumeButton = "Resume Button";
+inline constexpr const char* kPauseRestartButton = "Pause Restart Button";
+inline constexpr const char* kPauseHomeButton = "Pause Home Button";
+inline constexpr const char* kAdBreakText = "Ad Break Text";
+inline constexpr const char* kAdBreakPanel = "Ad Break Panel";
+inline constexpr const char* kAdBreakButton = "Ad Break Button";
 
 // Made by the match itself, over the whole match canvas.
 inline constexpr const char* kFade = "Gameplay Fade";

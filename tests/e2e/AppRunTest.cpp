@@ -38,7 +38,9 @@ TEST(HeadlessApp, BadOptionsAndUnknownScenesExitWithStatusTwo) {
 }
 
 TEST(HeadlessApp, AHeadlessRunWithoutALengthPlaysTheMatchAndStopsByItself) {
-    AppRun run("--headless --scene GamePlay");
+    AppRunOptions closeTheBreak;
+    closeTheBreak.files = {{"input.txt", "at 140 click \"Ad Break Button\"\n"}};
+    AppRun run("--headless --scene GamePlay --input input.txt", closeTheBreak);
     ASSERT_EQ(run.status, 0);
     ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(run.trace.back()["ev"], "quit");

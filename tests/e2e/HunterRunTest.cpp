@@ -16,9 +16,10 @@ namespace {
 
 using MatchRun = AppRun;
 
-// A run is not copyable: the patrol and the events read from it are.
+// A run is not copyable: the patrol and the events read from it are. The ad break is pushed out
+// beyond the match, so that the match keeps its own timings.
 std::unique_ptr<AppRun> RunMatch(const std::string& args) {
-    return std::make_unique<AppRun>("--headless --scene GamePlay " + args);
+    return std::make_unique<AppRun>("--headless --scene GamePlay --remote idle_ad_time=100000 " + args);
 }
 
 bool IsHunterEvent(const json& e) {

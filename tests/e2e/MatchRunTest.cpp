@@ -1,5 +1,6 @@
-// Whole matches played by the built game, headless and without input, on both sides, checked
-// from the trace it writes.
+// Whole matches played by the built game, headless, on both sides, checked from the trace it
+// writes. The player does nothing but close the ad break that stops the match after two minutes
+// of play.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -10,8 +11,14 @@
 
 namespace {
 
-AppRun RunMatch(const std::string& args) {
-    return AppRun("--headless --scene GamePlay " + args);
+// The first break comes 120 s of counted time after the lobby, about 133 s into the run.
+constexpr const char* kCloseTheBreak = "at 140 click \"Ad Break Button\"\n";
+
+AppRun RunMatch(const std::string& args, const std::string& script = kCloseTheBreak) {
+    AppRunOptions options;
+    if (script.empty()) return AppRun("--headless --scene GamePlay " + args, options);
+    options.files = {{"input.txt", script}};
+    return AppRun("--headless --scene GamePlay --input input.txt " + args, options);
 }
 
 using Shown = std::pair<std::string, std::string>;  // the label's object, its text
@@ -51,13 +58,14 @@ void ExpectACleanRun(const AppRun& run) {
 }  // namespace
 
 TEST(MatchRun, TheHiderSideHidesMeetsTheHunterAndWinsWhenTheClockRunsOut) {
-    AppRun run = RunMatch("--seconds 210");
+    AppRun run = RunMatch("--seconds 240");
     ASSERT_EQ(run.status, 0);
     ExpectACleanRun(run);
     std::vector<Shown> expected = LobbyCountdown();
     for (Shown s : {Shown{"Message Text", "Hunter is coming in 60! Hide"},
                     Shown{"Timer Target Text", "Hide (1:00)"}, Shown{"Timer Target Text", "Hide (0:00)"},
                     Shown{"Message Text", "Hunter is Here !"}, Shown{"Timer Target Text", "02:00"},
+                    Shown{"Ad Break Text", "AD In: 1s"}, Shown{"Ad Break Text", "AD In: 120s"},
                     Shown{"Timer Target Text", "00:01"}, Shown{"Timer Target Text", "VICTORY"},
                     Shown{"Message Text", "Game ended"}, Shown{"Result Text", "Hiders Won!"}})
         expected.push_back(s);
@@ -65,7 +73,7 @@ TEST(MatchRun, TheHiderSideHidesMeetsTheHunterAndWinsWhenTheClockRunsOut) {
 }
 
 TEST(MatchRun, TheHunterSideWaitsHuntsAndLosesWhenTheClockRunsOut) {
-    AppRun run = RunMatch("--pref-int PlayerProfile.Mode=1 --seconds 160");
+    AppRun run = RunMatch("--pref-int PlayerProfile.Mode=1 --seconds 180");
     ASSERT_EQ(run.status, 0);
     ExpectACleanRun(run);
     std::vector<Shown> expected = LobbyCountdown();
@@ -73,6 +81,7 @@ TEST(MatchRun, TheHunterSideWaitsHuntsAndLosesWhenTheClockRunsOut) {
                     Shown{"Timer Target Text", "Hunting starts in 10s"},
                     Shown{"Timer Target Text", "Hunting starts in 1s"},
                     Shown{"Message Text", "Start hunting"}, Shown{"Timer Target Text", "02:00"},
+                    Shown{"Ad Break Text", "AD In: 1s"}, Shown{"Ad Break Text", "AD In: 120s"},
                     Shown{"Timer Target Text", "00:01"}, Shown{"Timer Target Text", "DEFEAT"},
                     Shown{"Message Text", "Game ended"}, Shown{"Result Text", "Hiders Won!"}})
         expected.push_back(s);

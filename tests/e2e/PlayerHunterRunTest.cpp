@@ -36,7 +36,9 @@ const char* kHunterScript =
 std::unique_ptr<AppRun> Play(const std::string& args, const std::string& script) {
     AppRunOptions options;
     options.files = {{"input.txt", script}};
-    return std::make_unique<AppRun>("--headless --scene GamePlay --input input.txt " + args, options);
+    // The in-match ad break is pushed out of these runs: they are about the shots and the view.
+    return std::make_unique<AppRun>(
+        "--headless --scene GamePlay --remote idle_ad_time=100000 --input input.txt " + args, options);
 }
 
 double Time(const json& e) {

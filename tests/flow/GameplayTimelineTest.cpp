@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "game/ads/KVX_AdIDs.h"
 #include "game/ai/HiderWhistleEmitter.h"
 #include "game/flow/GameplayNames.h"
 #include "tests/flow/MatchTestSupport.h"
@@ -18,6 +19,9 @@ using engine::GameObject;
 using engine::Transform;
 
 namespace {
+
+// The whole-match timings here are the match's own: the ad break is pushed beyond the match.
+constexpr int64_t kNoAdBreak = 100000;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -147,6 +151,7 @@ TEST(GameplayTimeline, TheHiderSideHidesForAMinuteThenTheHunterComesAndTheClockR
     GameHooks hooks;
     TraceRecorder trace;
     TestWorld world;
+    KVX_AdIDs::idleAdTime = kNoAdBreak;
     auto* c = LoadGamePlay(world);
     trace.Clear();  // the texts as authored
     PhaseLog log = PlayToTheEnd(world, c, 200);
@@ -214,6 +219,7 @@ TEST(GameplayTimeline, TheHunterSideWaitsTenSecondsThenHuntsThreeHidersUntilTheC
     TraceRecorder trace;
     TestWorld world;
     PlayerProfile::SetSelectedMode(PlayerProfile::GameMode::Hunter);
+    KVX_AdIDs::idleAdTime = kNoAdBreak;
     auto* c = LoadGamePlay(world);
     trace.Clear();  // the texts as authored
     auto* hunter = Comp<PlayerHunterController>(GameplayNames::kPlayerHunter);

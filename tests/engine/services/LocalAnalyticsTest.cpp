@@ -184,3 +184,41 @@ TEST(LocalAnalytics, ScriptedFetchOutcomesAndDependencies) {
         EXPECT_EQ(got, status) << name;
     }
 }
+
+TEST(LocalAnalytics, ServedValuesGoOverTheFileAndLetAnOnlineFetchSucceedWithoutIt) {
+    struct Case {
+        const char* what;
+        const char* file;  // nullptr: no file
+        bool offline;
+        FetchTaskResult result;
+        int64_t idle;
+        std::string multiplier;
+    };
+    for (const Case& c : {Case{"no file", nullptr, false, FetchTaskResult::Completed, 60, "2, or so"},
+                          Case{"over the file", R"({"idle_ad_time": 45, "revenue_multiplier": "3"})", false,
+                               FetchTaskResult::Completed, 45, "2, or so"},
+                          Case{"offline", nullptr, true, FetchTaskResult::Faulted, 60, "1"}}) {
+        TestWorld world;
+        if (c.file) WriteFile(LocalAnalytics::kConfigFileName, c.file);
+        engine::ApplicationServices::SetInternetReachable(!c.offline);
+        auto& sdk = LocalAnalytics::Current();
+        sdk.SetServedValues({{"revenue_multiplier", "2, or so"}});
+        EXPECT_EQ(FetchAndActivate(world), c.result) << c.what;
+        EXPECT_EQ(sdk.GetLong("idle_ad_time"), c.idle) << c.what;
+        EXPECT_EQ(sdk.GetString("revenue_multiplier"), c.multiplier) << c.what;
+        EXPECT_TRUE(world.Log().Warnings().empty()) << c.what;
+    }
+}
+
+TEST(LocalAnalytics, ServedValuesCanBeActivatedAtOnceWhateverTheNetwork) {
+    TestWorld world;
+    engine::ApplicationServices::SetInternetReachable(false);
+    auto& sdk = LocalAnalytics::Current();
+    sdk.SetDefaults(
+        {{"idle_ad_time", engine::RemoteValue(int64_t{60})}, {"banner", engine::RemoteValue(true)}}, {});
+    sdk.SetServedValues({{"idle_ad_time", "15"}, {"banner", "false"}});
+    sdk.ActivateServedValues();
+    EXPECT_TRUE(sdk.activated());
+    EXPECT_EQ(sdk.GetLong("idle_ad_time"), 15);
+    EXPECT_FALSE(sdk.GetBool("banner"));
+}
