@@ -28,6 +28,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/capture/ScreenCapture.h"
 #include "engine/render/capture/ScreenshotSchedule.h"
 #include "engine/render/platform/Display.h"
 #include "engine/render/ui/UIRenderer.h"
@@ -157,11 +158,13 @@ bool WritePrefs(const Settings& settings) {
     return engine::Prefs::Save();
 }
 
-// A headless run draws only the frames it saves; drawing changes nothing in the game, so the run
-// is the same one, many times faster on a software renderer.
+// A headless run draws only the frames it saves and the frames the game itself captures (the
+// colour picker reads the screen); drawing changes nothing else in the game, so the run is the
+// same one, many times faster on a software renderer.
 void DrawOnlyWhatIsSaved(engine::Display& display, const engine::ScreenshotSchedule& schedule,
                          const engine::Engine& engine) {
     auto due = [&schedule, &engine] {
+        if (engine::ScreenCapture::FrameRequested()) return true;
         for (const auto& shot : schedule.shots()) {
             if (!shot.taken && engine.time.time + 1e-9 >= shot.time) return true;
         }
@@ -292,9 +295,10 @@ int main(int argc, char** argv) {
     // Something an option asked for that the run could not do: it plays on and ends with status 1.
     bool unhonoured = false;
 
-    // Where frames go: a window; headless, nowhere, or an offscreen context for screenshots.
+    // Where frames go: a window; headless, nowhere, or an offscreen context for screenshots and
+    // for scripted input, whose colour picks read the frames they capture.
     std::unique_ptr<engine::Display> display;
-    if (!o.headless || !o.screenshots.empty()) {
+    if (!o.headless || !o.screenshots.empty() || !o.input.empty()) {
         engine::Display::Options options;
         options.mode = o.headless ? engine::Display::Mode::Offscreen : engine::Display::Mode::Window;
         options.width = settings.width;
@@ -310,8 +314,11 @@ int main(int argc, char** argv) {
             return kNoDisplayStatus;
         }
         if (display->mode() == engine::Display::Mode::Null) {
-            std::fprintf(stderr, "plexo: there is no OpenGL here, so no screenshots are saved\n");
-            unhonoured = true;
+            // Without OpenGL captures read transparent black; only screenshots are lost.
+            if (!o.screenshots.empty()) {
+                std::fprintf(stderr, "plexo: there is no OpenGL here, so no screenshots are saved\n");
+                unhonoured = true;
+            }
         } else {
             screenshots.Attach(engine);
             if (o.headless) DrawOnlyWhatIsSaved(*display, screenshots, engine);

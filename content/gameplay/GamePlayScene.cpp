@@ -20,10 +20,12 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/touch/Joystick.h"
 #include "engine/ui/touch/LookTrackpad.h"
 #include "engine/ui/touch/VirtualButton.h"
@@ -61,6 +63,8 @@ namespace {
 const Color kPanel(0.08f, 0.1f, 0.16f, 0.85f);
 const Color kAccent(0.95f, 0.62f, 0.15f, 1);
 const Color kBlue(0.2f, 0.45f, 0.9f, 1);
+// Opaque: the paint panel lies over the match buttons along the right edge.
+const Color kPaintPanel(0.08f, 0.1f, 0.16f, 1);
 
 // A roster figure: a humanoid with its animator and a name label floating above its head.
 GameObject* Figure(const std::string& name, Transform* parent, Vector3 localPosition,
@@ -129,14 +133,17 @@ void BuildHeader(Transform* canvas) {
     card->gameObject()->SetActive(false);
 }
 
-engine::Button* BuildMatchButtons(Transform* canvas) {
-    auto* paintStuff =
-        UiObject(GameplayNames::kPaintStuff, canvas, Vector2(1, 0.5f), Vector2(-20, 0), Vector2(120, 400));
-    AddImage(paintStuff->gameObject(), kPanel);
-    MakeButton(GameplayNames::kPaintButton, canvas, Vector2(1, 0), Vector2(-40, 200), Vector2(140, 70),
-               "Paint", kBlue);
-    auto* emotes = MakeButton(GameplayNames::kEmotesButton, canvas, Vector2(1, 0), Vector2(-40, 290),
-                              Vector2(140, 70), "Poses", kBlue);
+struct MatchButtons {
+    engine::Button* emotes = nullptr;
+    engine::Button* paint = nullptr;
+};
+
+MatchButtons BuildMatchButtons(Transform* canvas) {
+    MatchButtons buttons;
+    buttons.paint = MakeButton(GameplayNames::kPaintButton, canvas, Vector2(1, 0), Vector2(-40, 200),
+                               Vector2(140, 70), "Paint", kBlue);
+    buttons.emotes = MakeButton(GameplayNames::kEmotesButton, canvas, Vector2(1, 0), Vector2(-40, 290),
+                                Vector2(140, 70), "Poses", kBlue);
     MakeButton(GameplayNames::kShootButton, canvas, Vector2(1, 0), Vector2(-40, 60), Vector2(130, 130),
                "Shoot", kAccent);
     MakeButton(GameplayNames::kShootButtonRight, canvas, Vector2(0, 0), Vector2(300, 60), Vector2(110, 110),
@@ -157,7 +164,76 @@ engine::Button* BuildMatchButtons(Transform* canvas) {
                "Spectate", kBlue);
     auto* overlay = Stretched(GameplayNames::kOverlayImage, canvas);
     AddImage(overlay->gameObject(), Color(0, 0, 0, 0.4f))->raycastTarget = false;
-    return emotes;
+    return buttons;
+}
+
+// A scroll bar: a track with a handle covering `handleSize` of it.
+engine::Scrollbar* MakeScrollbar(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
+                                 Vector2 size, engine::Scrollbar::Direction direction, float value) {
+    auto* track = UiObject(name, parent, anchor, position, size);
+    AddImage(track->gameObject(), Color(0.32f, 0.35f, 0.42f, 1));
+    auto* bar = track->gameObject()->AddComponent<engine::Scrollbar>();
+    auto* handle = UiObject("Handle", track, Vector2(0, 0), Vector2(0, 0), Vector2(0, 0));
+    AddImage(handle->gameObject(), kAccent);
+    const bool vertical = direction == engine::Scrollbar::Direction::BottomToTop ||
+                          direction == engine::Scrollbar::Direction::TopToBottom;
+    handle->SetAnchors(Vector2(0, 0), vertical ? Vector2(1, 0) : Vector2(0, 1));
+    bar->handleRect = handle;
+    bar->direction = direction;
+    bar->targetGraphic = handle->gameObject()->GetComponent<engine::Image>();
+    bar->SetSize(0.2f);
+    bar->SetValueWithoutNotify(value);
+    return bar;
+}
+
+struct PaintUi {
+    GameObject* root = nullptr;  // "Paint Stuff"
+    engine::RectTransform* panel = nullptr;
+    engine::Button* picker = nullptr;
+    engine::Image* pickerIcon = nullptr;
+    engine::Image* swatch = nullptr;
+    engine::Text* hexLabel = nullptr;
+    engine::Scrollbar* brushSize = nullptr;
+    engine::Button* exit = nullptr;
+    engine::Scrollbar* zoom = nullptr;
+    engine::Image* brush = nullptr;
+};
+
+// Paint mode's controls, along the right edge so that the arena and the character keep the left
+// and the centre of the screen. They are drawn over the match buttons there, and every one of
+// them takes its click. The brush cursor comes last, over everything.
+PaintUi BuildPaintUi(Transform* canvas) {
+    PaintUi ui;
+    auto* root = Stretched(GameplayNames::kPaintStuff, canvas);
+    ui.root = root->gameObject();
+    ui.panel = UiObject("Paint Panel", root, Vector2(1, 1), Vector2(-70, -140), Vector2(190, 420));
+    AddImage(ui.panel->gameObject(), kPaintPanel);
+    ui.picker = MakeButton("Color Picker Button", ui.panel, Vector2(0.5f, 1), Vector2(0, -15),
+                           Vector2(160, 64), "", Color::white());
+    auto* icon =
+        UiObject("Picker Icon", ui.picker->transform(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(40, 40));
+    ui.pickerIcon = AddImage(icon->gameObject(), Color(0.1f, 0.1f, 0.12f, 1),
+                             CircleSprite("Picker Icon", Color::white()));
+    ui.pickerIcon->raycastTarget = false;
+    auto* swatch = UiObject("Picked Color", ui.panel, Vector2(0.5f, 1), Vector2(0, -95), Vector2(160, 56));
+    ui.swatch = AddImage(swatch->gameObject(), Color::white());
+    auto* label = UiObject("Hex Color Text", swatch, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(150, 40));
+    ui.hexLabel = AddText(label->gameObject(), "#FFFFFF", 24, Color::black());
+    auto* sizeCaption =
+        UiObject("Brush Size Text", ui.panel, Vector2(0.5f, 1), Vector2(0, -165), Vector2(160, 30));
+    AddText(sizeCaption->gameObject(), "Brush", 20, Color::white())->raycastTarget = false;
+    ui.brushSize = MakeScrollbar("Brush Size Bar", ui.panel, Vector2(0.5f, 1), Vector2(0, -200),
+                                 Vector2(160, 36), engine::Scrollbar::Direction::LeftToRight, 0.5f);
+    ui.exit = MakeButton("Exit Paint Button", ui.panel, Vector2(0.5f, 0), Vector2(0, 15), Vector2(160, 64),
+                         "Done", kBlue);
+    ui.zoom = MakeScrollbar("Camera Zoom Bar", root, Vector2(1, 1), Vector2(-15, -140), Vector2(46, 420),
+                            engine::Scrollbar::Direction::BottomToTop, 0.5f);
+    root->gameObject()->SetActive(false);
+    auto* brush = UiObject("Brush Cursor", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(84, 84));
+    ui.brush =
+        AddImage(brush->gameObject(), Color::white(), CircleSprite("Brush Cursor", Color(1, 1, 1, 0.9f)));
+    ui.brush->raycastTarget = false;
+    return ui;
 }
 
 struct HiderButtons {
@@ -296,6 +372,7 @@ void BuildHud(Transform* finalScreen) {
 
 struct TouchControls {
     engine::LookTrackpad* lookTrackpad = nullptr;
+    GameObject* movementControls = nullptr;
 };
 
 // The kit's controls on a canvas below the match canvas, so that the match's buttons drawn over
@@ -309,13 +386,16 @@ TouchControls BuildTouchControls() {
     AddImage(pad->gameObject(), Color(1, 1, 1, 0.0f));
     TouchControls controls;
     controls.lookTrackpad = pad->gameObject()->AddComponent<engine::LookTrackpad>();
-    auto* stick = UiObject("Joystick", panel, Vector2(0, 0), Vector2(60, 60), Vector2(240, 240));
+    // Paint mode hides these and keeps the trackpad; the match hiding the whole panel still wins.
+    auto* movement = Stretched("Movement Controls", panel);
+    controls.movementControls = movement->gameObject();
+    auto* stick = UiObject("Joystick", movement, Vector2(0, 0), Vector2(60, 60), Vector2(240, 240));
     AddImage(stick->gameObject(), Color(1, 1, 1, 0.25f), CircleSprite("Joystick Base", Color(1, 1, 1, 0.4f)));
     stick->gameObject()->AddComponent<engine::Joystick>();
-    KitButton("Jump Button", panel, Vector2(-200, 60), "Jump", "Jump", engine::KeyCode::None);
-    KitButton("Run Button", panel, Vector2(-330, 60), "Run", "Run", engine::KeyCode::LeftShift);
-    KitButton("Crouch Button", panel, Vector2(-200, 190), "Crouch", "Crouch", engine::KeyCode::C);
-    KitButton("Crawl Button", panel, Vector2(-330, 190), "Crawl", "Crawl", engine::KeyCode::Z);
+    KitButton("Jump Button", movement, Vector2(-200, 60), "Jump", "Jump", engine::KeyCode::None);
+    KitButton("Run Button", movement, Vector2(-330, 60), "Run", "Run", engine::KeyCode::LeftShift);
+    KitButton("Crouch Button", movement, Vector2(-200, 190), "Crouch", "Crouch", engine::KeyCode::C);
+    KitButton("Crawl Button", movement, Vector2(-330, 190), "Crawl", "Crawl", engine::KeyCode::Z);
     return controls;
 }
 
@@ -466,6 +546,8 @@ void BuildGamePlayScene(engine::Scene&) {
         hider->SetLayer(kHidersLayer);
         AddDieParticle(hider);
         auto* colour = hider->AddComponent<HexaSetter>();
+        colour->paintSurfaceShader = engine::Shader::Find("Painting/Paint Surface");
+        colour->clr = kSlotColours[i];
         auto* target = hider->AddComponent<HiderTarget>();
         target->solidColorController = colour;
         target->caughtColor = kCaughtColour;
@@ -505,7 +587,9 @@ void BuildGamePlayScene(engine::Scene&) {
     BuildLobbyUi(c);
     BuildHeader(c);
     HiderButtons hiderButtons = BuildHiderButtons(c);
-    hiderButtons.emotes = BuildMatchButtons(c);
+    MatchButtons matchButtons = BuildMatchButtons(c);
+    hiderButtons.emotes = matchButtons.emotes;
+    PaintUi paintUi = BuildPaintUi(c);
     BuildEndGame(c);
     Transform* finalScreen = BuildFinalScreen(c);
     auto* message =
@@ -513,9 +597,25 @@ void BuildGamePlayScene(engine::Scene&) {
     AddRichText(message->gameObject(), "", 54, Color::white());
 
     auto* painting = canvas->gameObject()->AddComponent<SelfPaintingController>();
-    painting->lookTrackpad = controls.lookTrackpad;
     GameObject* playerHider = BuildPlayerHider(kPlayerColour, hiderButtons, painting);
+    painting->renderCamera = cameraObject->GetComponent<engine::Camera>();
     painting->playerRenderer = playerHider->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    painting->pickerButton = paintUi.picker;
+    painting->pickerIcon = paintUi.pickerIcon;
+    painting->pickedColorTarget = paintUi.swatch;
+    painting->hexColorLabel = paintUi.hexLabel;
+    painting->brushImage = paintUi.brush;
+    painting->brushSizeScrollbar = paintUi.brushSize;
+    painting->paintUiRoot = paintUi.panel;
+    painting->enterPaintModeButton = matchButtons.paint;
+    painting->exitPaintModeButton = paintUi.exit;
+    painting->movementControlsRoot = controls.movementControls;
+    painting->paintModeRoot = paintUi.root;
+    painting->cameraZoomScrollbar = paintUi.zoom;
+    painting->thirdPersonCamera = camera;
+    painting->lookTrackpad = controls.lookTrackpad;
+    painting->brushStampShader = engine::Shader::Find("Painting/Brush Stamp");
+    painting->paintSurfaceShader = engine::Shader::Find("Painting/Paint Surface");
 
     auto* sequence = canvas->gameObject()->AddComponent<GameplaySequenceController>();
     sequence->profileAvatarSprites = AvatarSprites();

@@ -39,6 +39,30 @@ void Graphics::CopyTexture(const Texture& source, RenderTexture& destination) {
     RenderBackend::Current().CopyTexture(source, destination);
 }
 
+void Graphics::CopyTexture(const Texture& source, RectInt region, RenderTexture& destination) {
+    EnsureCreated(&destination);
+    RenderBackend::Current().CopyTextureRegion(source, region, destination);
+}
+
+std::vector<RectInt> Graphics::BlitFootprint(const Texture* source, RenderTexture* destination,
+                                             const Material& material) {
+    EnsureCreated(destination);
+    if (!destination) return {};
+    const RectInt whole{0, 0, destination->width(), destination->height()};
+    std::vector<RectInt> regions;
+    const Shader* shader = material.shader().get();
+    if (partialPasses && shader && shader->footprint()) {
+        regions = shader->footprint()(material, destination->width(), destination->height());
+    }
+    const bool sameSize = source && source->width() == whole.width && source->height() == whole.height;
+    if (regions.empty() || !sameSize) {
+        RenderBackend::Current().Blit(source, destination, material, {});
+        return {whole};
+    }
+    RenderBackend::Current().Blit(source, destination, material, regions, /*copyOutside*/ false);
+    return regions;
+}
+
 void Graphics::ClearRenderTarget(bool clearDepth, bool clearColor, Color backgroundColor) {
     RenderBackend& backend = RenderBackend::Current();
     std::shared_ptr<RenderTexture> target = RenderTexture::active();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Color.h"
+#include "engine/render/RectInt.h"
 
 namespace engine {
 
@@ -21,6 +24,16 @@ public:
     static void Blit(const Texture* source, RenderTexture* destination);
     // The texels byte for byte into a destination of the same size.
     static void CopyTexture(const Texture& source, RenderTexture& destination);
+    // One rectangle of them, to the same place.
+    static void CopyTexture(const Texture& source, RectInt region, RenderTexture& destination);
+
+    // A footprint pass for a pair of textures kept in step (ping-pong): the material runs only
+    // where it can change something and the rest of the destination is left as it is, so the
+    // caller keeps the destination equal to the source outside that footprint. Returns the
+    // texels written: the footprint, or the whole destination when the pass ran over all of it
+    // (a shader without a footprint, partial passes off, or a footprint too large to pay).
+    static std::vector<RectInt> BlitFootprint(const Texture* source, RenderTexture* destination,
+                                              const Material& material);
 
     // Clears RenderTexture::active (or the frame when none is active). The colour is a gamma
     // colour, as every colour authored for the game; the depth buffer only when asked.

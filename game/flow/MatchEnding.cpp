@@ -29,6 +29,7 @@
 #include "game/flow/ScreenFader.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/ReviewManagerScript.h"
+#include "game/painting/SelfPaintingController.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -96,6 +97,11 @@ void MatchEnding::StopEveryone() {
         // back over the end of the match.
         if (auto* climbing = scene.playerHider->GetComponent<WallClimbController>())
             climbing->enabled = false;
+        // Paint mode ends with the match, before the controls are hidden, so that leaving it
+        // does not bring the movement controls back over the final screen.
+        if (auto* target = scene.playerHider->GetComponent<HiderTarget>()) {
+            if (target->selfPaintingController) target->selfPaintingController->ExitPaintMode();
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "game/character/WallClimbController.h"
 #include "game/painting/HexaSetter.h"
 #include "game/painting/SelfPaintingController.h"
+#include "tests/painting/PaintingFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/TraceRecorder.h"
 
@@ -278,7 +279,7 @@ TEST(HiderTarget, TheCaughtLookComesFromThePaintingControllerThenTheSetterElseTh
     struct Case {
         const char* what;
         bool painting, setter;
-        engine::Color body;  // "_SolidPaintColor" and "_BaseColor" of the body afterwards
+        engine::Color body;  // the body's solid colour afterwards
     };
     const engine::Color caught(0.2f, 0.3f, 0.4f, 1);
     for (auto c : {Case{"painting: all white", true, false, engine::Color::white()},
@@ -286,6 +287,7 @@ TEST(HiderTarget, TheCaughtLookComesFromThePaintingControllerThenTheSetterElseTh
                    Case{"both: the painting controller's look, then the setter's", true, true, caught},
                    Case{"neither: the fallback", false, false, caught}}) {
         Registered hooks;
+        painting_fixture::Process flags;
         TestWorld world;
         struct Built {
             HiderTarget* target;
@@ -293,26 +295,38 @@ TEST(HiderTarget, TheCaughtLookComesFromThePaintingControllerThenTheSetterElseTh
             engine::Renderer* hat;
         };
         auto b = world.Build([&] {
-            auto* go = GameObject::Create("Hider");
-            auto* skin =
-                GameObject::Create("Body", go->transform())->AddComponent<engine::SkinnedMeshRenderer>();
+            // The painting scene's body, with the hider on it.
+            painting_fixture::Scene scene = painting_fixture::Build();
+            GameObject* go = scene.body->gameObject();
             auto* hat = BodyBox(go, Vector3(0.2f, 0.2f, 0.2f), Vector3(0, 2, 0), "Hat");
             auto* t = go->AddComponent<HiderTarget>();
             t->caughtColor = caught;
-            if (c.painting) {
-                auto* painting = GameObject::Create("Canvas")->AddComponent<SelfPaintingController>();
-                painting->playerRenderer = skin;
-                t->selfPaintingController = painting;
+            if (c.painting) t->selfPaintingController = scene.painting;
+            if (c.setter) {
+                auto* setter = go->AddComponent<HexaSetter>();
+                setter->paintSurfaceShader = engine::Shader::Find("Painting/Paint Surface");
+                setter->targetRenderer = scene.body;
+                t->solidColorController = setter;
             }
-            if (c.setter) t->solidColorController = go->AddComponent<HexaSetter>();
-            return Built{t, skin, hat};
+            return Built{t, scene.body, hat};
         });
         b.target->Catch();
-        EXPECT_EQ(BlockColor(b.body, "_SolidPaintColor"), c.body) << c.what;
-        EXPECT_EQ(BlockColor(b.body, "_BaseColor"), c.body) << c.what;
-        engine::MaterialPropertyBlock block;
-        b.body->GetPropertyBlock(block);
-        EXPECT_FLOAT_EQ(block.GetFloat(HiderTarget::SolidPaintCoverageId()), 1.0f) << c.what;
+        if (c.painting || c.setter) {
+            // On the body's own copies of its materials.
+            const auto& materials = b.body->sharedMaterials();
+            ASSERT_FALSE(materials.empty());
+            for (const auto& m : materials) {
+                EXPECT_EQ(m->GetColor("_SolidPaintColor"), c.body) << c.what;
+                EXPECT_FLOAT_EQ(m->GetFloat("_SolidPaintCoverage"), 1.0f) << c.what;
+            }
+            EXPECT_FALSE(b.body->HasPropertyBlock()) << c.what;
+        } else {
+            EXPECT_EQ(BlockColor(b.body, "_SolidPaintColor"), c.body) << c.what;
+            EXPECT_EQ(BlockColor(b.body, "_BaseColor"), c.body) << c.what;
+            engine::MaterialPropertyBlock block;
+            b.body->GetPropertyBlock(block);
+            EXPECT_FLOAT_EQ(block.GetFloat(HiderTarget::SolidPaintCoverageId()), 1.0f) << c.what;
+        }
         EXPECT_FALSE(b.hat->HasPropertyBlock()) << "only the first renderer: " << c.what;
     }
 }

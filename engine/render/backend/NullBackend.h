@@ -16,8 +16,9 @@ public:
     void BeginPass(RenderTexture*, RectInt) override {}
     void Clear(bool, bool, Color) override {}
     void Draw(const FrameConstants&, const DrawCommand&) override {}
-    void Blit(const Texture*, RenderTexture*, const Material&, std::span<const RectInt>) override {}
+    void Blit(const Texture*, RenderTexture*, const Material&, std::span<const RectInt>, bool) override {}
     void CopyTexture(const Texture&, RenderTexture&) override {}
+    void CopyTextureRegion(const Texture&, RectInt, RenderTexture&) override {}
     void ReadPixels(const RenderTexture* source, RectInt rect, Color32* out) override;
     bool CreateRenderTexture(RenderTexture&) override { return true; }
     bool PrepareShader(const Shader&) override { return true; }

@@ -77,11 +77,14 @@ public:
     virtual void Draw(const FrameConstants& frame, const DrawCommand& command) = 0;
 
     // A pass over the whole destination with the material, its `_MainTex` being `source`. When
-    // `regions` is not empty only those texels run the material; the rest get the source copied.
+    // `regions` is not empty only those texels run the material; the rest get the source copied,
+    // or, with `copyOutside` false, keep what the destination holds.
     virtual void Blit(const Texture* source, RenderTexture* destination, const Material& material,
-                      std::span<const RectInt> regions) = 0;
+                      std::span<const RectInt> regions, bool copyOutside = true) = 0;
     // Copies texels byte for byte (same size required; no colour-space conversion).
     virtual void CopyTexture(const Texture& source, RenderTexture& destination) = 0;
+    // The same for one rectangle, to the same place in the destination.
+    virtual void CopyTextureRegion(const Texture& source, RectInt rect, RenderTexture& destination) = 0;
     // Reads raw bytes (bottom row first) from a render texture or, with null, from the frame.
     virtual void ReadPixels(const RenderTexture* source, RectInt rect, Color32* out) = 0;
 

@@ -18,6 +18,13 @@ public:
     // The same as a PNG file; false (with an error logged, and its reason in `why`) when it
     // cannot be written.
     static bool CaptureScreenshot(const std::string& path, std::string* why = nullptr);
+
+    // Says that the frame under way will be captured once it is finished (call it before the
+    // render phase, and before waiting for the end of the frame). Runs that draw only some
+    // frames, such as headless ones, draw this one, so a capture reads what a window shows.
+    static void RequestFrame();
+    // Whether the frame under way was asked for.
+    static bool FrameRequested();
 };
 
 }  // namespace engine

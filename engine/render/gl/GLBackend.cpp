@@ -724,7 +724,7 @@ void GLBackend::Draw(const FrameConstants& frame, const DrawCommand& command) {
 }
 
 void GLBackend::Blit(const Texture* source, RenderTexture* destination, const Material& material,
-                     std::span<const RectInt> regions) {
+                     std::span<const RectInt> regions, bool copyOutside) {
     State& s = *state;
     if (source && destination && source->resourceId() == destination->resourceId()) {
         Log::Error("Blit needs different source and destination textures (\"" + destination->name() + "\").");
@@ -735,7 +735,7 @@ void GLBackend::Blit(const Texture* source, RenderTexture* destination, const Ma
     bool partial = !regions.empty() && source && source->width() == width && source->height() == height;
     if (partial) {
         if (destination) {
-            CopyTexture(*source, *destination);
+            if (copyOutside) CopyTexture(*source, *destination);
         } else {
             partial = false;
         }
@@ -775,11 +775,17 @@ void GLBackend::Blit(const Texture* source, RenderTexture* destination, const Ma
 }
 
 void GLBackend::CopyTexture(const Texture& source, RenderTexture& destination) {
+    CopyTextureRegion(source, {0, 0, source.width(), source.height()}, destination);
+}
+
+void GLBackend::CopyTextureRegion(const Texture& source, RectInt rect, RenderTexture& destination) {
     State& s = *state;
     if (source.width() != destination.width() || source.height() != destination.height()) {
         Log::Error("CopyTexture needs textures of one size (\"" + destination.name() + "\").");
         return;
     }
+    rect = rect.ClampedTo({0, 0, source.width(), source.height()});
+    if (rect.empty()) return;
     TextureObject* from = EnsureTexture(s, source);
     TextureObject* to = EnsureTexture(s, destination);
     if (!from || !to || !to->framebuffer) return;
@@ -788,8 +794,8 @@ void GLBackend::CopyTexture(const Texture& source, RenderTexture& destination) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->framebuffer);
     // With sRGB writes off the copy moves bytes: no decode, no encode.
     glDisable(GL_FRAMEBUFFER_SRGB);
-    glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, source.width(), source.height(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, rect.x, rect.y,
+                      rect.x + rect.width, rect.y + rect.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glEnable(GL_FRAMEBUFFER_SRGB);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -29,8 +29,9 @@ public:
     void Clear(bool color, bool depth, Color linearColor) override;
     void Draw(const FrameConstants& frame, const DrawCommand& command) override;
     void Blit(const Texture* source, RenderTexture* destination, const Material& material,
-              std::span<const RectInt> regions) override;
+              std::span<const RectInt> regions, bool copyOutside) override;
     void CopyTexture(const Texture& source, RenderTexture& destination) override;
+    void CopyTextureRegion(const Texture& source, RectInt rect, RenderTexture& destination) override;
     void ReadPixels(const RenderTexture* source, RectInt rect, Color32* out) override;
     bool CreateRenderTexture(RenderTexture& texture) override;
     bool PrepareShader(const Shader& shader) override;

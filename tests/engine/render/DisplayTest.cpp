@@ -8,7 +8,7 @@
 #include "engine/render/backend/RenderBackend.h"
 #include "engine/render/capture/ScreenCapture.h"
 #include "engine/render/platform/Display.h"
-#include "tests/engine/render/OffscreenGL.h"
+#include "tests/support/OffscreenGL.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

@@ -16,7 +16,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/capture/ScreenCapture.h"
-#include "tests/engine/render/OffscreenGL.h"
+#include "tests/support/OffscreenGL.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -151,6 +151,38 @@ TEST(PaintPass, TheScissoredStampGivesTheSameTexelsAsTheFullPass) {
         Graphics::SetPartialPassesEnabled(true);
         EXPECT_EQ(ReadBack(partial), ReadBack(full));
     }
+}
+
+TEST(PaintPass, APairKeptInStepByRegionCopiesMatchesFullPingPongPasses) {
+    OffscreenGL gl;
+    PLEXO_REQUIRE_GL(gl);
+    const Brush strokes[] = {{{0.3f, 0.4f}, 0.1f, 0.55f, 1.0f, Color32(200, 40, 90, 255).ToColor()},
+                             {{0.35f, 0.45f}, 0.1f, 0.55f, 0.7f, Color32(10, 240, 128, 255).ToColor()},
+                             {{0.0f, 0.98f}, 0.15f, 0.3f, 0.9f, Color::blue()},
+                             {{0.32f, 0.42f}, 0.05f, 0.9f, 1.0f, Color::white()}};
+    auto run = [&](bool footprints) {
+        auto a = PaintMap("A");
+        auto b = PaintMap("B");
+        FillWithPattern(*a);
+        Graphics::CopyTexture(*a, *b);
+        std::vector<RectInt> behind;
+        for (const Brush& brush : strokes) {
+            Material m = BrushMaterial(brush);
+            if (footprints) {
+                for (const RectInt& r : behind)
+                    Graphics::CopyTexture(*a, r, *b);
+                behind = Graphics::BlitFootprint(a.get(), b.get(), m);
+                EXPECT_LT(behind.size(), 5u);
+            } else {
+                Graphics::SetPartialPassesEnabled(false);
+                Graphics::Blit(a.get(), b.get(), m);
+                Graphics::SetPartialPassesEnabled(true);
+            }
+            std::swap(a, b);
+        }
+        return ReadBack(a);
+    };
+    EXPECT_EQ(run(true), run(false));
 }
 
 // The paint map and the solid colour are shown unlit: a colour picked from the screen, painted

@@ -3,7 +3,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
-#include "tests/engine/render/OffscreenGL.h"
+#include "tests/support/OffscreenGL.h"
 
 using engine::Color;
 using engine::Color32;

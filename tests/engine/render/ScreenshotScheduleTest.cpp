@@ -13,7 +13,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/backend/NullBackend.h"
 #include "engine/render/capture/ScreenshotSchedule.h"
-#include "tests/engine/render/OffscreenGL.h"
+#include "tests/support/OffscreenGL.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

@@ -208,8 +208,9 @@ public:
         drawn.push_back(command.mesh);
     }
     void Blit(const engine::Texture*, engine::RenderTexture*, const engine::Material&,
-              std::span<const engine::RectInt>) override {}
+              std::span<const engine::RectInt>, bool) override {}
     void CopyTexture(const engine::Texture&, engine::RenderTexture&) override {}
+    void CopyTextureRegion(const engine::Texture&, engine::RectInt, engine::RenderTexture&) override {}
     void ReadPixels(const engine::RenderTexture*, engine::RectInt, engine::Color32*) override {}
     bool CreateRenderTexture(engine::RenderTexture&) override { return true; }
     bool PrepareShader(const engine::Shader&) override { return true; }

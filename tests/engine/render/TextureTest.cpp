@@ -13,7 +13,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/capture/ScreenCapture.h"
-#include "tests/engine/render/OffscreenGL.h"
+#include "tests/support/OffscreenGL.h"
 #include "tests/support/TestWorld.h"
 
 #pragma GCC diagnostic push

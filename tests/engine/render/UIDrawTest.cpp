@@ -16,8 +16,8 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/render/OffscreenGL.h"
 #include "tests/engine/ui/UiTestHelpers.h"
+#include "tests/support/OffscreenGL.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "tests/engine/render/OffscreenGL.h"
+#include "tests/support/OffscreenGL.h"
 
 #include <cstdlib>
 #include <cstring>
