@@ -57,7 +57,7 @@ constexpr double kLongestRealStep = 0.1;
 // What the command line says, the numbers still as written: they are read by OptionChecks.
 struct Options {
     bool headless = false;
-    std::string scene = "GamePlay";
+    std::string scene = "Boot";
     std::string seed;
     std::string dataDir;
     std::string seconds;

@@ -7,6 +7,7 @@
 #include "game/ai/HiderTarget.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/HUDManager.h"
+#include "game/frontend/SplashLoader.h"
 
 void RegisterGameStartupHooks() {
     using engine::StartupHooks;
@@ -15,6 +16,8 @@ void RegisterGameStartupHooks() {
                            HiderTarget::ResetActiveCount);
     StartupHooks::Register(StartupStage::BeforeEverything, "HUDManager.ResetSessionState",
                            HUDManager::ResetSessionState);
+    StartupHooks::Register(StartupStage::BeforeEverything, "SplashLoader.ResetSessionState",
+                           SplashLoader::ResetSessionState);
     // One run of the app: the built-in settings, no handler or manager yet, no reward kept.
     StartupHooks::Register(StartupStage::BeforeEverything, "Ads.ResetForNewRun", [] {
         KVX_AdIDs::ResetToBuiltIns();

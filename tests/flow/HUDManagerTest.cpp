@@ -52,9 +52,16 @@ GameplaySequenceController* StartMatch(TestWorld& world) {
     return c;
 }
 
+// A menu that leaves the return request alone, so the test can read it.
 void RegisterMainMenu() {
     engine::SceneManager::RegisterScene(
         HUDManager::kHomeSceneName, [](engine::Scene&) { engine::GameObject::Create("Menu Placeholder"); });
+}
+
+// Only the match is there to load: a way home is refused.
+void WithoutMainMenu() {
+    engine::SceneManager::ClearRegistry();
+    engine::SceneManager::RegisterScene("GamePlay", content::BuildGamePlayScene);
 }
 
 }  // namespace
@@ -110,8 +117,8 @@ TEST(HUDManager, ResumingFromTheMenuDuringABreakLeavesTheMatchPausedUntilTheBrea
 TEST(HUDManager, HomePressedTwiceStartsOneLoadAndTheMenuTakesTheFlagOnce) {
     GameHooks hooks;
     TestWorld world;
-    RegisterMainMenu();
     StartMatch(world);
+    RegisterMainMenu();
     TraceRecorder trace;
     Click(GameplayNames::kPauseButton);
     Hud()->LoadHomeScene();
@@ -130,6 +137,7 @@ TEST(HUDManager, RestartNeverSetsTheFlagButLeavesOneThatHomeSet) {
     GameHooks hooks;
     TestWorld world;
     StartMatch(world);
+    WithoutMainMenu();
     Hud()->RestartGame();
     world.Step(3);
     EXPECT_FALSE(HUDManager::MainMenuReturnRequested());
@@ -146,6 +154,7 @@ TEST(HUDManager, ARefusedLoadSaysSoKeepsTheMatchAsItWasAndAcceptsTheNextRequest)
     GameHooks hooks;
     TestWorld world;
     auto* c = StartMatch(world);
+    WithoutMainMenu();
     Click(GameplayNames::kPauseButton);
     world.Advance(3);
     world.Log().Clear();
@@ -212,8 +221,8 @@ TEST(HUDManager, TheFinalScreensButtonsRestartAndGoHome) {
     GameHooks hooks;
     TestWorld world;
     engine::ApplicationServices::SetInternetReachable(false);
-    RegisterMainMenu();
     auto* c = LoadGamePlay(world, QuickMatch);
+    RegisterMainMenu();
     ASSERT_TRUE(StepUntil(
         world, [&] { return Obj(GameplayNames::kFinalScreen)->activeInHierarchy(); }, 40));
     ASSERT_EQ(c->CurrentState(), State::Complete);
