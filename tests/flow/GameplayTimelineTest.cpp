@@ -269,8 +269,10 @@ TEST(GameplayTimeline, TheHunterSideWaitsTenSecondsThenHuntsThreeHidersUntilTheC
 
     // Teleported to the arena pose; the AI hunter never appears; the hint came with the hunt.
     auto* zone = Obj("Hunter Zone")->transform();
-    EXPECT_NEAR((Obj(GameplayNames::kPlayerHunter)->transform()->position() - zone->position()).magnitude(),
-                0.0f, 1e-4f);
+    // Standing still since: its locomotion only settles it on the floor by the controller's skin.
+    const engine::Vector3 off = Obj(GameplayNames::kPlayerHunter)->transform()->position() - zone->position();
+    EXPECT_NEAR(engine::Vector2(off.x, off.z).magnitude(), 0.0f, 1e-4f);
+    EXPECT_NEAR(off.y, 0.0f, 0.05f);
     EXPECT_TRUE(Switched(trace, GameplayNames::kHunterAi, true).empty());
     EXPECT_TRUE(Switched(trace, GameplayNames::kPlayerHider, true).empty());
     auto hintOn = Switched(trace, GameplayNames::kHintButton, true);
