@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/NotificationListing.h"
+#include "app/RunClock.h"
 #include "app/RunProbes.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioMixer.h"
@@ -34,6 +36,7 @@
 #include "engine/render/ui/UIRenderer.h"
 #include "engine/services/ApplicationServices.h"
 #include "engine/services/LocalAnalytics.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/services/LocalServiceScript.h"
 #include "engine/ui/InputScriptPlayer.h"
 #include "game/GameStartup.h"
@@ -58,7 +61,7 @@ constexpr double kLongestRealStep = 0.1;
 struct Options {
     bool headless = false;
     bool fps = false;
-    std::string scene = "GamePlay";
+    std::string scene = "Boot";
     std::string seed;
     std::string dataDir;
     std::string seconds;
@@ -76,6 +79,9 @@ struct Options {
     std::vector<std::string> tracePositions;
     std::string tracePositionEvery = "10";
     std::vector<std::string> catches;
+    std::string now;
+    std::string notificationPermission = "granted";
+    bool listNotifications = false;
 };
 
 // The option values once read; a length below 0 is "none given".
@@ -91,6 +97,8 @@ struct Settings {
     std::vector<std::pair<std::string, std::string>> remotes;
     int tracePositionEvery = 10;
     std::vector<RunProbes::TimedCatch> catches;
+    std::optional<engine::LocalDateTime> now;
+    engine::NotificationPermission permission = engine::NotificationPermission::Granted;
 };
 
 // "WxH" with both at least 1 and at most 16384.
@@ -135,6 +143,17 @@ engine::OptionChecks ReadOptions(const CLI::App& cli, const Options& o, Settings
         engine::OptionChecks::TimedName moment;
         if (check.TimeAndName("--catch", item, moment))
             settings.catches.push_back({moment.seconds, moment.name});
+    }
+    if (cli.count("--now")) {
+        engine::LocalDateTime now;
+        if (check.DateAndTime("--now", o.now, now)) settings.now = now;
+    }
+    std::string permission;
+    if (check.OneOf("--notification-permission", o.notificationPermission, {"granted", "denied", "pending"},
+                    permission)) {
+        settings.permission = permission == "denied"    ? engine::NotificationPermission::Denied
+                              : permission == "pending" ? engine::NotificationPermission::Pending
+                                                        : engine::NotificationPermission::Granted;
     }
     for (const auto& item : o.prefStrings) {
         engine::OptionChecks::KeyValue pref;
@@ -229,6 +248,15 @@ int main(int argc, char** argv) {
                    "Catch the hider of the active object NAME at game time T seconds, T:NAME (repeatable; "
                    "a catch that finds no hider ends the run with status 1)")
         ->type_name("T:NAME");
+    cli.add_option("--now", o.now,
+                   "Start the wall clock at this moment, local time unless it ends in Z or +HH:MM; it then "
+                   "runs with the run's real time")
+        ->type_name("YYYY-MM-DDTHH:MM:SS");
+    cli.add_option("--notification-permission", o.notificationPermission,
+                   "The player's answer to the notification permission request: granted, denied or pending")
+        ->capture_default_str();
+    cli.add_flag("--list-notifications", o.listNotifications,
+                 "Print the kept notifications as JSON Lines and exit without starting a scene");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -244,6 +272,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plexo: %s\n", check.error().c_str());
         return kBadOptionStatus;
     }
+    if (settings.now)
+        engine::WallClock::UseSource(
+            std::make_shared<RunClock>(engine::WallClock::ToUtcTicks(*settings.now)));
     // A bad input script stops the run before it starts, every bad line named.
     std::optional<engine::InputScript> inputScript;
     if (!o.input.empty()) {
@@ -275,6 +306,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (o.listNotifications) {
+        PrintKeptNotifications(engine::DataDirectory::PrefsFile(), stdout);
+        return 0;
+    }
+
     if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return kBadOptionStatus;
 
     engine::Engine engine;
@@ -288,6 +324,7 @@ int main(int argc, char** argv) {
     engine::Application::SetMobilePlatform(o.mobile);
     engine::Input::SetMouseActsAsTouch(o.mobile);
     engine::ApplicationServices::SetInternetReachable(!o.offline);
+    engine::LocalNotifications::Current().permissionAnswer = settings.permission;
     // Nobody closes a full-screen ad in a headless run: the local networks close it themselves.
     engine::LocalServiceScript::Current().fullscreen.autoClose = o.headless;
     std::unique_ptr<engine::InputScriptPlayer> inputPlayer;

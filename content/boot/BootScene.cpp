@@ -30,8 +30,4 @@ void BuildBootScene(engine::Scene&) {
     MakeAdsManager();
 }
 
-void BuildSplashScene(engine::Scene&) {
-    Backdrop("Loading Game");
-}
-
 }  // namespace content

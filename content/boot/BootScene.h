@@ -7,7 +7,5 @@ namespace content {
 // The scene the app starts with: the remote-settings handler and the ad manager, which persist,
 // and a camera; the handler moves on to "Splash".
 void BuildBootScene(engine::Scene& scene);
-// A stand-in for the splash until the front end's splash loader exists: a camera and a caption.
-void BuildSplashScene(engine::Scene& scene);
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "content/boot/AdsObjects.h"
 #include "content/characters/Humanoid.h"
 #include "content/characters/HumanoidClips.h"
+#include "content/gameplay/RateUsPanel.h"
 #include "content/kit/UiKit.h"
 #include "content/pictures/Pictures.h"
 #include "engine/anim/Animator.h"
@@ -35,6 +36,7 @@
 #include "game/ai/HiderTarget.h"
 #include "game/ai/HunterAimRig.h"
 #include "game/ai/HunterBrain.h"
+#include "game/ai/HunterSpectateController.h"
 #include "game/ai/PlayerHunterController.h"
 #include "game/character/CameraRefrences.h"
 #include "game/character/PlayerPoseController.h"
@@ -301,6 +303,7 @@ Transform* BuildFinalScreen(Transform* canvas) {
                "Play Again", kAccent);
     MakeButton(GameplayNames::kHomeButton, final, Vector2(0.5f, 0), Vector2(140, 60), Vector2(240, 80),
                "Home", kBlue);
+    BuildRateUsPanel(final);
     return final;
 }
 
@@ -379,7 +382,9 @@ struct TouchControls {
 TouchControls BuildTouchControls() {
     auto* canvas = MakeCanvas("Controls Canvas", -1);
     auto* panel = Stretched(engine::VirtualInput::kPanelName, canvas->transform());
-    auto* pad = UiObject("Look Trackpad", panel, Vector2(1, 0.5f), Vector2(0, 0), Vector2(640, 720));
+    // The right half of the screen but for a strip by the centre, so that a click on the crosshair
+    // reaches the view behind it.
+    auto* pad = UiObject("Look Trackpad", panel, Vector2(1, 0.5f), Vector2(0, 0), Vector2(580, 720));
     AddImage(pad->gameObject(), Color(1, 1, 1, 0.0f));
     TouchControls controls;
     controls.lookTrackpad = pad->gameObject()->AddComponent<engine::LookTrackpad>();
@@ -409,6 +414,19 @@ GameObject* PlayableCharacter(const std::string& name, Vector3 position, Color c
     auto* refs = go->AddComponent<CameraRefrences>();
     refs->cameraTarget = target->transform();
     refs->cameraPivot = pivot->transform();
+    return go;
+}
+
+// The player's hunter: the same locomotion as the player hider's, looking in first person from
+// eye height (the camera target, on which the first-person pivot sits).
+GameObject* BuildPlayerHunter(Color colour) {
+    auto* go = PlayableCharacter(GameplayNames::kPlayerHunter, kPlayerHunterSpawn, colour, true);
+    auto* mover = go->AddComponent<engine::CharacterController>();
+    mover->SetHeight(1.8f);
+    mover->SetRadius(0.3f);
+    mover->SetCenter(Vector3(0, 0.9f, 0));
+    mover->SetSkinWidth(0.04f);
+    go->AddComponent<PlayerHunterController>();
     return go;
 }
 
@@ -551,9 +569,7 @@ void BuildGamePlayScene(engine::Scene&) {
             animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
     }
 
-    auto* playerHunter =
-        PlayableCharacter(GameplayNames::kPlayerHunter, kPlayerHunterSpawn, kPlayerColour, true);
-    playerHunter->AddComponent<PlayerHunterController>();
+    BuildPlayerHunter(kPlayerColour);
     HumanoidOptions armed;
     armed.gun = true;
     armed.ragdoll = false;
@@ -619,6 +635,11 @@ void BuildGamePlayScene(engine::Scene&) {
     sequence->hunterMuzzleEffect = muzzle;
     sequence->hunterProjectileEffect = projectile;
     sequence->playerInZonePosition = zone->transform();
+
+    // The match switches the AI hunter off while it wakes, before this view looks for it.
+    auto* spectate = canvas->gameObject()->AddComponent<HunterSpectateController>();
+    spectate->hunterBrain = hunter->GetComponent<HunterBrain>();
+    spectate->gameplayCamera = camera;
 
     BuildHud(finalScreen);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/services/ProcessLauncher.h"
 
 namespace engine {
@@ -74,6 +75,7 @@ bool ApplicationServices::IsOpenableUrl(const std::string& url) {
 bool ApplicationServices::OpenURL(const std::string& url) {
     if (!IsOpenableUrl(url)) {
         Log::Error("Refused to open the link \"" + url + "\": only http, https and mailto links open.");
+        Trace::Emit("link", {{"url", url}, {"ok", false}});
         return false;
     }
     ServiceState& s = State();
@@ -82,9 +84,11 @@ bool ApplicationServices::OpenURL(const std::string& url) {
     const bool started = s.launcher ? s.launcher(argv, error) : ProcessLauncher::Spawn(argv, error);
     if (!started) {
         Log::Error("Could not open the link \"" + url + "\" (" + error + ").");
+        Trace::Emit("link", {{"url", url}, {"ok", false}});
         return false;
     }
     Log::Info("Opened the link \"" + url + "\".");
+    Trace::Emit("link", {{"url", url}, {"ok", true}});
     return true;
 }
 

@@ -40,6 +40,7 @@ public:
     engine::Transform* Gun() const { return gunTransform.get(); }
     engine::Vector3 CurrentAimPoint() const { return currentAimPoint; }
     float ArmLength() const { return armLength; }
+    float DesiredWeight() const { return desiredWeight; }  // 1 while aiming, 0 lowered
 
 protected:
     void Awake() override;

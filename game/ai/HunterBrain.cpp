@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -9,7 +10,9 @@
 #include "engine/core/Trace.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "game/ai/HunterAimRig.h"
 #include "game/ai/HunterProjectile.h"
 #include "game/ai/TraceFields.h"
@@ -199,7 +202,7 @@ void HunterBrain::BeginHunting() {
     }
     if (HunterAimRig* rig = aimRig.get()) rig->SetGunVisible(true);
     RelaxAim();
-    currentTarget = nullptr;
+    SetTarget(nullptr, "dormant");
     suspectedTarget = nullptr;
     recognitionProgress = 0.0f;
     timers.nextPerceptionTime = Now();
@@ -212,7 +215,7 @@ void HunterBrain::BeginHunting() {
 
 void HunterBrain::EnterDormant() {
     SetState(HunterState::Dormant);
-    currentTarget = nullptr;
+    SetTarget(nullptr, "dormant");
     suspectedTarget = nullptr;
     recognitionProgress = 0.0f;
     currentTargetVisible = false;
@@ -227,6 +230,7 @@ void HunterBrain::EnterDormant() {
 }
 
 void HunterBrain::Decide() {
+    DropDestroyedTarget();
     if (HiderTarget* target = currentTarget.get()) {
         if (target->IsCaught()) {
             ForgetCaughtTarget();
@@ -243,7 +247,8 @@ void HunterBrain::Decide() {
         }
         if (Now() - timers.lastSeenTime > lastSeenMemory) {
             BeginInvestigation(lastSeenPosition);
-            currentTarget = nullptr;
+            SetTarget(nullptr, "lost");
+            currentTargetVisible = false;
         } else {
             EnterChase(lastSeenPosition);
         }
@@ -256,7 +261,7 @@ void HunterBrain::Decide() {
 }
 
 void HunterBrain::ForgetCaughtTarget() {
-    currentTarget = nullptr;
+    SetTarget(nullptr, "caught");
     currentTargetVisible = false;
     RelaxAim();
     EnterPatrol(true);
@@ -266,7 +271,9 @@ void HunterBrain::Face() {
     Vector3 direction = Vector3::zero();
     HiderTarget* target = currentTarget.get();
     if (state == HunterState::Attack && target) {
-        direction = target->AimPoint() - transform()->position();
+        // The point the shot waits to be aligned with: where the target showed at the last tick.
+        // Facing its centre instead can leave a side sample more than the shot's 7 degrees off.
+        direction = AttackAimPoint() - transform()->position();
     } else if (AgentOnMesh() && agent->desiredVelocity().sqrMagnitude() > 0.01f) {
         direction = agent->desiredVelocity();
     }
@@ -309,9 +316,256 @@ void HunterBrain::SetPaused(bool paused) {
 
 // ---- Senses -------------------------------------------------------------------------------------
 
-void HunterBrain::PerceptionTick() {}
+namespace {
 
-void HunterBrain::HearWhistle(HiderTarget*, Vector3, float) {}
+double Rounded(float value, double step) {
+    return std::round(static_cast<double>(value) / step) * step;
+}
+
+std::string NameOf(const HiderTarget* hider) {
+    return hider ? hider->gameObject()->name() : std::string();
+}
+
+}  // namespace
+
+void HunterBrain::SetTarget(HiderTarget* next, const char* why) {
+    HiderTarget* previous = currentTarget.get();
+    if (next == previous && targetHeld == (next != nullptr)) return;
+    if (engine::Trace::On()) {
+        nlohmann::json fields = {{"obj", gameObject()->name()}, {"why", why}};
+        if (HiderTarget* named = next ? next : previous) fields["hider"] = NameOf(named);
+        engine::Trace::Emit("target", std::move(fields));
+    }
+    currentTarget = next;
+    targetHeld = next != nullptr;
+}
+
+void HunterBrain::DropDestroyedTarget() {
+    if (targetHeld && !currentTarget.get()) {
+        SetTarget(nullptr, "gone");
+        currentTargetVisible = false;
+    }
+}
+
+void HunterBrain::TraceRecognition(float level, float seenDistance) const {
+    if (!engine::Trace::On()) return;
+    nlohmann::json fields = {{"obj", gameObject()->name()}, {"level", Rounded(level, 0.001)}};
+    if (HiderTarget* suspect = suspectedTarget.get()) fields["hider"] = NameOf(suspect);
+    if (seenDistance >= 0.0f) fields["dist"] = Rounded(seenDistance, 0.01);
+    engine::Trace::Emit("recognition", std::move(fields));
+}
+
+void HunterBrain::PerceptionTick() {
+    DropDestroyedTarget();
+    if (HiderTarget* target = currentTarget.get(); target && target->IsCaught()) ForgetCaughtTarget();
+
+    const Vector3 eye = EyePosition();
+    const float now = Now();
+    if (HiderTarget* target = currentTarget.get()) {
+        Vector3 point;
+        currentTargetVisible = TryGetVisiblePoint(target, point);
+        currentVisibleAimPoint = currentTargetVisible ? point : Vector3::zero();
+        if (currentTargetVisible) {
+            lastSeenPosition = point;
+            timers.lastSeenTime = now;
+            const bool changed = recognitionProgress != 0.0f || suspectedTarget.get();
+            suspectedTarget = nullptr;
+            recognitionProgress = 0.0f;
+            if (changed) TraceRecognition(0.0f, -1.0f);
+            return;
+        }
+    } else {
+        currentTargetVisible = false;
+    }
+
+    Vector3 point;
+    HiderTarget* candidate = FindNearestVisibleCandidate(point);
+    if (!candidate) {
+        const float before = recognitionProgress;
+        recognitionProgress = std::max(recognitionProgress - perceptionInterval / recognitionTime, 0.0f);
+        if (recognitionProgress <= 0.0f) suspectedTarget = nullptr;
+        if (recognitionProgress != before) TraceRecognition(recognitionProgress, -1.0f);
+        ListenForMovement();
+        return;
+    }
+    if (candidate != suspectedTarget.get()) {
+        suspectedTarget = candidate;
+        recognitionProgress = 0.0f;
+    }
+    suspectedVisibleAimPoint = point;
+    const float distance = Vector3::Distance(eye, point);
+    if (distance <= closeRevealDistance) {
+        recognitionProgress = 1.0f;
+    } else {
+        const float speed = engine::Mathf::Clamp(candidate->MotionSpeed(), 0.0f, 4.0f);
+        recognitionProgress += (movingRecognitionMultiplier * speed + 1.0f) * perceptionInterval /
+                               std::max(recognitionTime, 0.1f);
+    }
+    TraceRecognition(recognitionProgress, distance);
+    if (recognitionProgress >= 1.0f) AcquireTarget(candidate, point);
+}
+
+void HunterBrain::AcquireTarget(HiderTarget* hider, Vector3 visiblePoint) {
+    SetTarget(hider, "seen");
+    activePatrolSectorIndex = -1;
+    suspectedTarget = nullptr;
+    recognitionProgress = 0.0f;
+    currentTargetVisible = true;
+    currentVisibleAimPoint = visiblePoint;
+    lastSeenPosition = visiblePoint;
+    timers.lastSeenTime = Now();
+    // Straight to the chase: its first destination follows the repath timer as it stands.
+    SetState(HunterState::Chase);
+}
+
+HiderTarget* HunterBrain::FindNearestVisibleCandidate(Vector3& visiblePoint) {
+    const Vector3 eye = EyePosition();
+    const int count = engine::Physics::OverlapSphereNonAlloc(eye, viewDistance, perceptionHits, hiderMask,
+                                                             engine::QueryTriggerInteraction::Ignore);
+    HiderTarget* best = nullptr;
+    float bestSqrDistance = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        engine::Collider* collider = perceptionHits[size_t(i)].get();
+        if (!collider) continue;
+        HiderTarget* hider = collider->GetComponentInParent<HiderTarget>();
+        if (!hider || hider->IsCaught() || hider == currentTarget.get()) continue;
+        Vector3 point;
+        if (!TryGetVisiblePoint(hider, point)) continue;
+        const float sqrDistance = (point - eye).sqrMagnitude();
+        if (!best || sqrDistance < bestSqrDistance) {
+            best = hider;
+            bestSqrDistance = sqrDistance;
+            visiblePoint = point;
+        }
+    }
+    return best;
+}
+
+bool HunterBrain::TryGetVisiblePoint(HiderTarget* hider, Vector3& visiblePoint) {
+    if (!hider || hider->IsCaught()) return false;
+    const engine::Bounds box = hider->PerceptionBounds();
+    const Vector3 d = box.center - EyePosition();
+    const float distance = d.magnitude();
+    if (distance < 0.001f || distance > viewDistance) return false;
+    if (distance > closeRevealDistance) {
+        const Vector3 flat(d.x, 0.0f, d.z);
+        const float horizontal =
+            flat.sqrMagnitude() <= 0.001f ? 0.0f : Vector3::Angle(transform()->forward(), flat);
+        const float elevation = std::atan2(d.y, std::max(flat.magnitude(), 0.001f)) * engine::Mathf::Rad2Deg;
+        if (horizontal > fieldOfView * 0.5f || std::fabs(elevation) > verticalFieldOfView * 0.5f)
+            return false;
+    }
+    FillVisibilitySamplePoints(box, d);
+    for (const Vector3& point : visibilitySamplePoints) {
+        if (HasLineOfSight(hider, point)) {
+            visiblePoint = point;
+            return true;
+        }
+    }
+    return false;
+}
+
+void HunterBrain::FillVisibilitySamplePoints(const engine::Bounds& box, Vector3 toCentre) {
+    const Vector3 c = box.center, e = box.extents, up = Vector3::up();
+    const float v = std::max(0.78f * e.y, 0.2f);
+    const float h = std::max(0.65f * std::min(e.x, e.z), 0.08f);
+    // The eye's right, in this left-handed frame; straight above or below the eye has none.
+    const Vector3 cross = Vector3::Cross(up, toCentre);
+    const float length = cross.magnitude();
+    Vector3 side = length > 1e-5f ? cross / length : Vector3::zero();
+    if (side.sqrMagnitude() < 0.001f) side = transform()->right();
+    visibilitySamplePoints = {c,
+                              c + up * v,
+                              c - up * (0.7f * v),
+                              c + side * h,
+                              c - side * h,
+                              c + up * (0.55f * v) + side * (0.65f * h),
+                              c + up * (0.55f * v) - side * (0.65f * h)};
+}
+
+bool HunterBrain::HasLineOfSight(const HiderTarget* hider, Vector3 point) {
+    const Vector3 eye = EyePosition();
+    const Vector3 d = point - eye;
+    const float length = d.magnitude();
+    if (length < 0.001f) return true;
+    const engine::Ray ray(eye, d / length);
+    const int count = engine::Physics::RaycastNonAlloc(ray, lineOfSightHits, length + 0.35f, visibilityMask,
+                                                       engine::QueryTriggerInteraction::Ignore);
+    const engine::RaycastHit* nearest = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const engine::RaycastHit& hit = lineOfSightHits[size_t(i)];
+        engine::Collider* collider = hit.collider.get();
+        if (!collider || collider->transform()->IsChildOf(transform())) continue;
+        if (!nearest || hit.distance < nearest->distance) nearest = &hit;
+    }
+    return nearest && nearest->collider->GetComponentInParent<HiderTarget>() == hider;
+}
+
+void HunterBrain::ListenForMovement() {
+    const float now = Now();
+    if (now < timers.nextHearingReactionTime) return;
+    const Vector3 eye = EyePosition();
+    const int count = engine::Physics::OverlapSphereNonAlloc(eye, hearingDistance, perceptionHits, hiderMask,
+                                                             engine::QueryTriggerInteraction::Ignore);
+    HiderTarget* loudest = nullptr;
+    float loudestLevel = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        engine::Collider* collider = perceptionHits[size_t(i)].get();
+        if (!collider) continue;
+        HiderTarget* hider = collider->GetComponentInParent<HiderTarget>();
+        if (!hider || hider->IsCaught() || hider->MotionSpeed() < minimumAudibleSpeed) continue;
+        const float level =
+            hider->MotionSpeed() / std::max(Vector3::Distance(eye, hider->AimPoint()) * 0.35f, 1.0f);
+        if (!loudest || level > loudestLevel) {
+            loudest = hider;
+            loudestLevel = level;
+        }
+    }
+    if (!loudest) return;
+    timers.nextHearingReactionTime = now + hearingReactionCooldown;
+    const Vector3 at = loudest->AimPoint();
+    HiderTarget* target = currentTarget.get();
+    const char* reaction = loudest == target ? "track" : !target ? "investigate" : "none";
+    if (engine::Trace::On())
+        engine::Trace::Emit("heard", {{"obj", gameObject()->name()},
+                                      {"kind", "movement"},
+                                      {"hider", NameOf(loudest)},
+                                      {"at", TracePoint(at)},
+                                      {"reaction", reaction}});
+    if (loudest == target) {
+        // Hearing keeps a lost target's chase alive.
+        lastSeenPosition = at;
+        timers.lastSeenTime = now;
+    } else if (!target) {
+        BeginInvestigation(at);
+    }
+}
+
+void HunterBrain::HearWhistle(HiderTarget* source, Vector3 soundPosition, float audibleDistance) {
+    if (!startHunting || state == HunterState::Dormant || huntComplete || !source || source->IsCaught() ||
+        isPaused)
+        return;
+    const float now = Now();
+    if (now < timers.nextWhistleReactionTime) return;
+    if (Vector3::Distance(EyePosition(), soundPosition) > audibleDistance) return;
+    timers.nextWhistleReactionTime = now + hearingReactionCooldown;
+    DropDestroyedTarget();
+    HiderTarget* target = currentTarget.get();
+    const char* reaction = "none";
+    if (source == target) {
+        lastSeenPosition = soundPosition;
+        timers.lastSeenTime = now;
+        reaction = "track";
+    } else if (!target) {
+        reaction = InvestigateWhistle(soundPosition) ? "recentre" : "investigate";
+    }
+    if (engine::Trace::On())
+        engine::Trace::Emit("heard", {{"obj", gameObject()->name()},
+                                      {"kind", "whistle"},
+                                      {"hider", NameOf(source)},
+                                      {"at", TracePoint(soundPosition)},
+                                      {"reaction", reaction}});
+}
 
 // ---- Investigation, chase and attack --------------------------------------------------------------
 
@@ -320,17 +574,77 @@ void HunterBrain::BeginInvestigation(Vector3 center) {
     activePatrolSectorIndex = -1;
     investigationCenter = center;
     investigationFloorIndex = FindClosestFloorIndex(center.y);
-    EnterPatrol(true);
+    timers.patrolWaitUntil = 0.0f;
+    investigationPointsRemaining = investigationSearchPoints;
+    if (HunterAimRig* rig = aimRig.get()) rig->SetAiming(false, center);
+    float length = 0.0f;
+    if (!TrySetFloorDestinationNear(center, investigationFloorIndex,
+                                    std::max(2.0f * investigationRadius, patrolCellSize),
+                                    patrolStoppingDistance, length)) {
+        EnterPatrol(true);
+        return;
+    }
+    SetState(HunterState::InvestigateTravel);
+    timers.stateDeadline = Now() +
+                           std::max(investigationDuration, length / std::max(moveSpeed, 0.5f) + 2.0f) +
+                           investigationScanDuration * static_cast<float>(investigationSearchPoints);
+}
+
+bool HunterBrain::InvestigateWhistle(Vector3 at) {
+    const bool investigating =
+        state == HunterState::InvestigateTravel || state == HunterState::InvestigateSearch;
+    const float reach = 1.5f * investigationRadius;
+    if (investigating && FindClosestFloorIndex(at.y) == investigationFloorIndex &&
+        HorizontalSqrDistance(at, investigationCenter) <= reach * reach) {
+        investigationCenter = at;
+        timers.stateDeadline = std::max(timers.stateDeadline, Now() + 2.0f * investigationScanDuration);
+        return true;
+    }
+    BeginInvestigation(at);
+    return false;
 }
 
 void HunterBrain::UpdateInvestigation() {
-    EnterPatrol(true);
+    const float now = Now();
+    if (now >= timers.stateDeadline) {
+        EnterPatrol(true);
+        return;
+    }
+    if (state == HunterState::InvestigateTravel) {
+        if (HasArrived()) {
+            StopForSearch();
+            SetState(HunterState::InvestigateSearch);
+            timers.patrolWaitUntil = now + investigationScanDuration;
+        }
+        return;
+    }
+    RotateSearchView();
+    if (now < timers.patrolWaitUntil) return;
+    if (investigationPointsRemaining <= 0) {
+        EnterPatrol(true);
+        return;
+    }
+    --investigationPointsRemaining;
+    const engine::Random::Point2 u = engine::Random::insideUnitCircle();
+    const Vector3 point(investigationCenter.x + u.x * investigationRadius, investigationCenter.y,
+                        investigationCenter.z + u.y * investigationRadius);
+    float length = 0.0f;
+    if (TrySetFloorDestinationNear(point, investigationFloorIndex, 1.5f * investigationRadius,
+                                   patrolStoppingDistance, length))
+        SetState(HunterState::InvestigateTravel);
+    else
+        timers.patrolWaitUntil = now + 0.6f * investigationScanDuration;  // the point is used up
 }
 
 void HunterBrain::EnterChase(Vector3 destination) {
     if (HunterAimRig* rig = aimRig.get()) rig->SetAiming(false, destination);
     if (state != HunterState::Chase) timers.nextRepathTime = 0.0f;
     SetState(HunterState::Chase);
+    const float now = Now();
+    if (now < timers.nextRepathTime) return;
+    timers.nextRepathTime = now + chaseRepathInterval;
+    // Stopping well inside the shooting range; a failure keeps the path the agent has.
+    SetDestinationNear(destination, navMeshSampleRadius, 0.62f * shootingDistance);
 }
 
 void HunterBrain::EnterAttack() {
@@ -341,9 +655,32 @@ void HunterBrain::EnterAttack() {
         agent->SetIsStopped(true);
         agent->ResetPath();
     }
+    if (engine::Trace::On())
+        engine::Trace::Emit(
+            "attack", {{"obj", gameObject()->name()},
+                       {"hider", NameOf(currentTarget.get())},
+                       {"dist", Rounded(Vector3::Distance(EyePosition(), currentVisibleAimPoint), 0.01)}});
 }
 
-void HunterBrain::UpdateAttack() {}
+Vector3 HunterBrain::AttackAimPoint() const {
+    HiderTarget* target = currentTarget.get();
+    if (currentTargetVisible) return currentVisibleAimPoint;
+    return target ? target->AimPoint() : transform()->position() + transform()->forward() * 5.0f;
+}
+
+void HunterBrain::UpdateAttack() {
+    if (!currentTarget.get()) return;
+    const Vector3 aim = AttackAimPoint();
+    if (HunterAimRig* rig = aimRig.get()) rig->SetAiming(true, aim);
+    Vector3 flat = aim - transform()->position();
+    flat.y = 0.0f;
+    const bool aligned = flat.sqrMagnitude() < 0.001f || Vector3::Angle(transform()->forward(), flat) <= 7.0f;
+    const float now = Now();
+    if (currentTargetVisible && aligned && now >= timers.attackReadyTime && now >= timers.nextShotTime) {
+        FireProjectile(aim);
+        timers.nextShotTime = now + shotCooldown;
+    }
+}
 
 void HunterBrain::FireProjectile(Vector3 aimPoint) {
     HunterAimRig* rig = aimRig.get();

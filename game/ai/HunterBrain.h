@@ -8,12 +8,15 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshTriangulation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/ai/HiderTarget.h"
 
 class HunterAimRig;
@@ -21,9 +24,12 @@ class HunterAimRig;
 // The AI hunter. It cuts the arena's navigation mesh into floors and sectors when it first runs
 // and patrols them: sector to sector, searching each by turning on the spot, preferring sectors
 // it has not seen for longest and that lie near, moving to the floor it searched least recently
-// after a while on one. The match releases it through `startHunting` and pauses it with
-// `SetPaused`; its timers run on scaled time, which the match pause does not stop, so resuming
-// shifts them by the paused span.
+// after a while on one. Every `perceptionInterval` it looks for hiders in its view cone and
+// recognises the nearest one gradually (at once close by, faster when it moves), and listens for
+// moving hiders when it sees none; what it heard, and the AI hiders' whistles, it investigates.
+// A recognised hider it chases, and within `shootingDistance` it stops, aims and shoots. The match releases
+// it through `startHunting` and pauses it with `SetPaused`; its timers run on scaled time, which the match
+// pause does not stop, so resuming shifts them by the paused span.
 class HunterBrain final : public engine::Behaviour {
 public:
     PLEXO_COMPONENT(HunterBrain, 0)
@@ -136,6 +142,13 @@ public:
     // One shot at `aimPoint` from the gun's muzzle.
     void FireProjectile(engine::Vector3 aimPoint);
 
+    // One perception tick now: sight, recognition and, when nothing is seen, hearing. The frame
+    // runs one every `perceptionInterval` while the hunter hunts.
+    void PerceptionTick();
+    // The first of the seven sample points of `hider`'s box that a ray from the eye reaches
+    // (the centre first); false when it is out of range, outside the view cone or hidden.
+    bool TryGetVisiblePoint(HiderTarget* hider, engine::Vector3& visiblePoint);
+
     bool IsHunting() const { return startHunting && state != HunterState::Dormant && !huntComplete; }
     bool IsPaused() const { return isPaused; }
     bool HuntComplete() const { return huntComplete; }
@@ -163,6 +176,15 @@ public:
     int ActivePatrolSectorIndex() const { return activePatrolSectorIndex; }
     int CornersChosenOnCommittedFloor() const { return cornersChosenOnCommittedFloor; }
     engine::NavMeshAgent* Agent() const { return agent.get(); }
+    // What the senses left at the last perception tick.
+    HiderTarget* SuspectedTarget() const { return suspectedTarget.get(); }
+    float RecognitionProgress() const { return recognitionProgress; }
+    bool CurrentTargetVisible() const { return currentTargetVisible; }
+    engine::Vector3 CurrentVisibleAimPoint() const { return currentVisibleAimPoint; }
+    engine::Vector3 LastSeenPosition() const { return lastSeenPosition; }
+    engine::Vector3 InvestigationCenter() const { return investigationCenter; }
+    int InvestigationFloorIndex() const { return investigationFloorIndex; }
+    int InvestigationPointsRemaining() const { return investigationPointsRemaining; }
 
 protected:
     void Awake() override;
@@ -185,8 +207,16 @@ private:
     // Lets the agent walk, unless the match holds the hunter paused: the resume does it then.
     void SetAgentMoving();
 
-    // Senses (the perception tick sees nothing yet).
-    void PerceptionTick();
+    // Senses.
+    HiderTarget* FindNearestVisibleCandidate(engine::Vector3& visiblePoint);
+    void FillVisibilitySamplePoints(const engine::Bounds& box, engine::Vector3 toCentre);
+    bool HasLineOfSight(const HiderTarget* hider, engine::Vector3 point);
+    void AcquireTarget(HiderTarget* hider, engine::Vector3 visiblePoint);
+    void ListenForMovement();
+    // The one place the current target changes; `why` goes to the trace.
+    void SetTarget(HiderTarget* next, const char* why);
+    void DropDestroyedTarget();
+    void TraceRecognition(float level, float seenDistance) const;
 
     // Patrol.
     void BuildPatrolPoints();
@@ -205,12 +235,17 @@ private:
     bool HasArrived() const;
     bool TrySetReachableDestination(engine::Vector3 destination, float stoppingDistance);
 
-    // Investigation, chase and attack (the pursuit completes them).
+    // Investigation, chase and attack.
     void BeginInvestigation(engine::Vector3 center);
     void UpdateInvestigation();
+    // A whistle while no target is held: re-centres a running investigation near it on the same
+    // floor, else begins one there. Returns true for the re-centring.
+    bool InvestigateWhistle(engine::Vector3 at);
     void EnterChase(engine::Vector3 destination);
     void EnterAttack();
     void UpdateAttack();
+    // The visible point when the target showed at the last tick, else its aim point.
+    engine::Vector3 AttackAimPoint() const;
 
     bool huntComplete = false;
     bool isPaused = false;
@@ -224,6 +259,7 @@ private:
     PatrolLayout patrol;
 
     engine::Ref<HiderTarget> currentTarget;
+    bool targetHeld = false;  // tells a destroyed target from none
     bool currentTargetVisible = false;
     engine::Vector3 currentVisibleAimPoint;
     engine::Vector3 lastSeenPosition;
@@ -240,4 +276,9 @@ private:
     int committedFloorIndex = -1;
     int activePatrolSectorIndex = -1;
     float pauseStartedAt = 0.0f;
+
+    // Sight and hearing write into these, made once with the brain.
+    std::array<engine::Ref<engine::Collider>, 128> perceptionHits;
+    std::array<engine::RaycastHit, 32> lineOfSightHits;
+    std::array<engine::Vector3, 7> visibilitySamplePoints;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/Trace.h"
 #include "engine/prefs/Prefs.h"
 #include "game/PersistentSingleton.h"
 
@@ -48,7 +49,10 @@ void CoinManager::AddCoins(int amount) {
     if (amount <= 0) return;
     LoadBalanceOnce();
     int64_t sum = int64_t(coins) + int64_t(amount);
+    const int before = coins;
     coins = static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    if (coins != before && engine::Trace::On())
+        engine::Trace::Emit("coins", {{"amount", coins - before}, {"balance", coins}});
     engine::Prefs::SetInt(CoinsKey, coins);
     engine::Prefs::Save();
     if (CoinsChanged.Count() > 0) CoinsChanged.Invoke(coins);

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/Names.h"
+#include "engine/core/WhiteSpace.h"
 #include "engine/prefs/Prefs.h"
 
 using engine::Prefs;
 
 namespace {
 bool IsBlank(std::string_view text) {
-    return engine::Names::Trimmed(text).empty();
+    return engine::WhiteSpace::IsBlank(text);
 }
 int ClampAvatar(int index) {
     return std::clamp(index, 0, PlayerProfile::AvatarCount - 1);

@@ -6,6 +6,7 @@
 
 #include "content/boot/AdsObjects.h"
 #include "content/boot/BootScene.h"
+#include "content/menu/SplashScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/services/LocalAnalytics.h"

@@ -11,6 +11,7 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameStartup.h"
@@ -106,6 +107,31 @@ inline Hunter MakeHunter(Vector3 at, bool startHunting = true, bool withHider = 
         h.bystander = hider->AddComponent<HiderTarget>();
     }
     return h;
+}
+
+// A hider on layer 7 standing at `feet`: a capsule of `radius` and 1.8 m (its box centre 0.9 m up)
+// and one ragdoll bone.
+inline HiderTarget* LayerHider(const char* name, Vector3 feet, float radius = 0.35f) {
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(7);
+    go->transform()->SetPosition(feet);
+    auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+    capsule->SetCenter(Vector3(0, 0.9f, 0));
+    capsule->SetHeight(1.8f);
+    capsule->SetRadius(radius);
+    GameObject* hips = GameObject::Create("Hips", go->transform());
+    hips->transform()->SetLocalPosition(Vector3(0, 1, 0));
+    hips->AddComponent<engine::Rigidbody>();
+    hips->AddComponent<engine::BoxCollider>()->SetSize(Vector3(0.2f, 0.2f, 0.2f));
+    return go->AddComponent<HiderTarget>();
+}
+
+// A blocking box (layer 0) centred at `centre`.
+inline GameObject* Block(const char* name, Vector3 centre, Vector3 size) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(centre);
+    go->AddComponent<engine::BoxCollider>()->SetSize(size);
+    return go;
 }
 
 }  // namespace hunter_test

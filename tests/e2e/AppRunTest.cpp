@@ -23,8 +23,9 @@ TEST(HeadlessApp, RunsTheDemoSceneForAFixedTimeAndQuitsCleanly) {
 }
 
 TEST(HeadlessApp, SameSeedAndInputGiveTheSameRun) {
-    AppRun a("--headless --scene Demo --frames 200 --seed 3");
-    AppRun b("--headless --scene Demo --frames 200 --seed 3");
+    // The wall clock is named too: what the game keeps for later (the reminders) is dated by it.
+    AppRun a("--headless --scene Demo --frames 200 --seed 3 --now 2024-03-01T12:00:00");
+    AppRun b("--headless --scene Demo --frames 200 --seed 3 --now 2024-03-01T12:00:00");
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(a.trace, b.trace);
 }
@@ -45,8 +46,9 @@ TEST(HeadlessApp, AHeadlessRunWithoutALengthPlaysTheMatchAndStopsByItself) {
     ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(run.trace.back()["ev"], "quit");
     EXPECT_DOUBLE_EQ(run.trace.back()["t"].get<double>(), 300.0);
-    bool won = false;
+    bool ended = false;
     for (const auto& e : run.trace)
-        won |= e["ev"] == "text" && e["text"] == "Hiders Won!";
-    EXPECT_TRUE(won);
+        ended |= e["ev"] == "text" && e["obj"] == "Result Text" &&
+                 (e["text"] == "Hiders Won!" || e["text"] == "Hunters Won!");
+    EXPECT_TRUE(ended) << "the match reaches its final screen";
 }

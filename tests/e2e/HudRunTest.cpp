@@ -97,21 +97,20 @@ TEST(HudRun, RestartPressedTwiceAtOnceLoadsTheMatchOnce) {
     EXPECT_EQ(Scenes(run), (std::vector<std::string>{"GamePlay", "GamePlay"}));
 }
 
-TEST(HudRun, HomeWithoutAMainMenuSaysSoAndTheMatchGoesOnAfterResume) {
+TEST(HudRun, HomePressedTwiceLoadsTheMenuOnceWithTheSideSelectionOpenAtOnce) {
     AppRun run = RunWithScript(
         "at 20 click \"Pause Button\"\nat 23 click \"Pause Home Button\"\nat 23 click \"Pause Home "
-        "Button\"\nat 24 click \"Resume Button\"\n",
-        "--offline --seconds 30");
+        "Button\"\n",
+        "--offline --seconds 26");
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(Scenes(run), std::vector<std::string>{"GamePlay"});
-    const std::vector<std::string> once{
-        "Scene 'MainMenu' couldn't be loaded because it is not in the list of scenes.",
-        "Unable to start loading scene: MainMenu"};
-    std::vector<std::string> twice = once;
-    twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(Errors(run), twice);
-    const double moved =
-        TimeOf(run, [](const nlohmann::json& e) { return IsText(e, "Timer Target Text") && e["t"] > 24; });
-    EXPECT_GT(moved, 24) << "the match plays on after Resume";
-    EXPECT_LT(moved, 26);
+    EXPECT_EQ(Scenes(run), (std::vector<std::string>{"GamePlay", "MainMenu"}));
+    EXPECT_EQ(Errors(run), std::vector<std::string>{});
+    double menuAt = -1;
+    for (const auto& e : run.trace)
+        if (e["ev"] == "scene" && e["name"] == "MainMenu") menuAt = e["t"].get<double>();
+    const double sidesAt = TimeOf(run, [menuAt](const nlohmann::json& e) {
+        return IsActivation(e, "ModeSelection", true) && e["t"].get<double>() >= menuAt;
+    });
+    EXPECT_GE(menuAt, 23);
+    EXPECT_EQ(sidesAt, menuAt) << "the side selection opens in the frame the menu arrives";
 }

@@ -57,19 +57,51 @@ void ExpectACleanRun(const AppRun& run) {
 
 }  // namespace
 
-TEST(MatchRun, TheHiderSideHidesMeetsTheHunterAndWinsWhenTheClockRunsOut) {
-    AppRun run = RunMatch("--seconds 240");
+TEST(MatchRun, TheHiderSideHidesMeetsTheHunterAndIsCaughtToTheLastHider) {
+    AppRun run = RunMatch("--seconds 240 --seed 3");
     ASSERT_EQ(run.status, 0);
     ExpectACleanRun(run);
     std::vector<Shown> expected = LobbyCountdown();
     for (Shown s : {Shown{"Message Text", "Hunter is coming in 60! Hide"},
                     Shown{"Timer Target Text", "Hide (1:00)"}, Shown{"Timer Target Text", "Hide (0:00)"},
                     Shown{"Message Text", "Hunter is Here !"}, Shown{"Timer Target Text", "02:00"},
-                    Shown{"Ad Break Text", "AD In: 1s"}, Shown{"Ad Break Text", "AD In: 120s"},
-                    Shown{"Timer Target Text", "00:01"}, Shown{"Timer Target Text", "VICTORY"},
-                    Shown{"Message Text", "Game ended"}, Shown{"Result Text", "Hiders Won!"}})
+                    Shown{"Message Text", "Player 437 is Down"}, Shown{"Timer Target Text", "DEFEAT"},
+                    Shown{"Message Text", "Game ended"}, Shown{"Result Text", "Hunters Won!"}})
         expected.push_back(s);
     EXPECT_EQ(FirstMissing(run, expected), "");
+
+    // Each hider is recognised before it is taken as the target, each attack waits 0.45 s
+    // before its first shot, and shots come 1.35 s apart at the least.
+    double lastRecognised = -1, attackAt = -1, lastShot = -100;
+    int seen = 0, caught = 0, whistles = 0;
+    bool firstShotOfAttack = false;
+    for (const auto& e : run.trace) {
+        const std::string ev = e["ev"];
+        const double t = e["t"].get<double>();
+        if (ev == "recognition" && e["level"].get<double>() >= 1.0) lastRecognised = t;
+        if (ev == "target" && e["why"] == "seen") {
+            ++seen;
+            EXPECT_DOUBLE_EQ(t, lastRecognised) << "taken in the frame it was recognised";
+        }
+        if (ev == "attack") {
+            attackAt = t;
+            firstShotOfAttack = true;
+        }
+        if (ev == "shot") {
+            EXPECT_EQ(e["owner"], "Hunter AI");
+            if (firstShotOfAttack) {
+                EXPECT_GE(t - attackAt, 0.45 - 1e-6);
+            }
+            EXPECT_GE(t - lastShot, 1.35 - 1e-6);
+            lastShot = t;
+            firstShotOfAttack = false;
+        }
+        if (ev == "caught") ++caught;
+        if (ev == "whistle") ++whistles;
+    }
+    EXPECT_EQ(caught, 3);
+    EXPECT_GE(seen, 3);
+    EXPECT_GT(whistles, 0);
 }
 
 TEST(MatchRun, TheHunterSideWaitsHuntsAndLosesWhenTheClockRunsOut) {
@@ -90,12 +122,15 @@ TEST(MatchRun, TheHunterSideWaitsHuntsAndLosesWhenTheClockRunsOut) {
         if (e["ev"] == "active" && e["obj"] == "Hunter AI") {
             EXPECT_FALSE(e["on"].get<bool>()) << "the AI hunter stays away";
         }
+        EXPECT_NE(e["ev"], "recognition") << "nobody looks for the hiders";
+        EXPECT_NE(e["ev"], "whistle") << "nobody whistles for a hunter who is not there";
     }
 }
 
 TEST(MatchRun, TheSameSeedPlaysTheSameMatch) {
-    AppRun a = RunMatch("--seconds 30 --seed 4");
-    AppRun b = RunMatch("--seconds 30 --seed 4");
+    // The wall clock is named too: what the game keeps for later (the reminders) is dated by it.
+    AppRun a = RunMatch("--seconds 30 --seed 4 --now 2024-03-01T12:00:00");
+    AppRun b = RunMatch("--seconds 30 --seed 4 --now 2024-03-01T12:00:00");
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(a.trace, b.trace);
 }

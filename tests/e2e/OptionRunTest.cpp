@@ -65,8 +65,8 @@ TEST(OptionRun, ValuesThatCannotBeHonouredExitWithStatusTwoBeforeAnythingStarts)
 }
 
 TEST(OptionRun, ASeedWithALeadingZeroIsTheSameRunAsItsPlainDecimal) {
-    AppRun zero = AppRun("--headless --scene GamePlay --frames 120 --seed 010");
-    AppRun ten = AppRun("--headless --scene GamePlay --frames 120 --seed 10");
+    AppRun zero = AppRun("--headless --scene GamePlay --frames 120 --seed 010 --now 2024-03-01T12:00:00");
+    AppRun ten = AppRun("--headless --scene GamePlay --frames 120 --seed 10 --now 2024-03-01T12:00:00");
     ASSERT_EQ(zero.status, 0) << zero.errors;
     ASSERT_FALSE(zero.trace.empty());
     EXPECT_EQ(zero.trace, ten.trace);
@@ -79,10 +79,10 @@ TEST(OptionRun, AScreenshotNotSavedEndsTheWholeRunWithStatusOne) {
         const char* says;  // with an OpenGL context
     };
     const Case cases[] = {
-        {"--headless --seconds 4 --screenshot 3:/no/such/dir/x.png",
+        {"--headless --scene GamePlay --seconds 4 --screenshot 3:/no/such/dir/x.png",
          "[error] Could not write the image \"/no/such/dir/x.png\": No such file or directory.\n"
          "plexo: the screenshot at 3 s was not saved to /no/such/dir/x.png: No such file or directory\n"},
-        {"--headless --seconds 2 --screenshot 5:late.png",
+        {"--headless --scene GamePlay --seconds 2 --screenshot 5:late.png",
          "plexo: the run ended before the screenshot at 5 s (late.png)\n"},
     };
     for (const Case& c : cases) {
@@ -98,7 +98,7 @@ TEST(OptionRun, AScreenshotNotSavedEndsTheWholeRunWithStatusOne) {
 TEST(OptionRun, ATraceThatStopsBeingWritableEndsTheRunWithStatusOne) {
     AppRunOptions options;
     options.trace = false;
-    AppRun run("--headless --seconds 3 --trace /dev/full", options);
+    AppRun run("--headless --scene GamePlay --seconds 3 --trace /dev/full", options);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Said(run),
               "[error] The trace file /dev/full stopped being writable: No space left on device.\n");

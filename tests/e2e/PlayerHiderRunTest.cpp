@@ -84,7 +84,8 @@ TEST(PlayerHiderRun, TheHiderWalksRunsCrouchesCrawlsJumpsClimbsPosesAndIsCaughtO
     for (bool kit : {false, true}) {
         AppRunOptions options;
         options.files = {{"hider.txt", Script(kit)}};
-        AppRun run(std::string("--headless --seconds 45 --input hider.txt --trace-position \"Player Hider\" "
+        AppRun run(std::string("--headless --scene GamePlay --seconds 45 --input hider.txt --trace-position "
+                               "\"Player Hider\" "
                                "--trace-position-every 2 --catch \"39.5:Player Hider\"") +
                        (kit ? " --mobile" : ""),
                    options);
@@ -156,7 +157,7 @@ TEST(PlayerHiderRun, ACatchThatFindsNoHiderWarnsAndEndsTheRunWithStatusOne) {
           Case{"--catch \"5:Main Camera\"", "plexo: the catch at 5 s found no hider named Main Camera\n"},
           Case{"--catch \"50:Player Hider\"",
                "plexo: the run ended before the catch at 50 s (Player Hider)\n"}}) {
-        AppRun run(std::string("--headless --seconds 6 ") + c.args);
+        AppRun run(std::string("--headless --scene GamePlay --seconds 6 ") + c.args);
         EXPECT_EQ(run.status, 1) << c.args;
         EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
         bool warned = false;

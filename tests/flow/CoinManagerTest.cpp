@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/GameStartup.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/TraceRecorder.h"
 
 using engine::GameObject;
 using engine::Prefs;
@@ -56,6 +57,24 @@ TEST(CoinManager, AddingSavesRaisesTheNewBalanceAndSaturates) {
     EXPECT_EQ(Prefs::GetInt("Player.Coins"), 2147483647);
     EXPECT_FALSE(Prefs::Current().HasUnsavedChanges());
     EXPECT_EQ(raised, std::vector<int>{2147483647});
+}
+
+TEST(CoinManager, EachChangeOfTheBalanceIsTracedWithTheAmountAdded) {
+    TestWorld world;
+    TraceRecorder trace;
+    Prefs::SetInt("Player.Coins", 2147483647 - 50);
+    LoadFirstScene(world);
+    CoinManager* wallet = CoinManager::Instance();
+    wallet->AddCoins(0);
+    wallet->AddCoins(20);
+    wallet->AddCoins(100);
+    wallet->AddCoins(5);  // already full: nothing changes
+    const auto events = trace.Events("coins");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["amount"], 20);
+    EXPECT_EQ(events[0]["balance"], 2147483647 - 30);
+    EXPECT_EQ(events[1]["amount"], 30);
+    EXPECT_EQ(events[1]["balance"], 2147483647);
 }
 
 TEST(CoinManager, ASecondWalletInALaterSceneRemovesItselfAndTheFirstKeepsItsListeners) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Lifetime.h"
+#include "engine/prefs/Prefs.h"
 #include "game/ai/HunterProjectile.h"
 #include "game/flow/GameplayNames.h"
 #include "game/frontend/ReviewManagerScript.h"
@@ -190,7 +191,7 @@ TEST(GameplayEnd, TheEndRunsOnceAndTheClockNoLongerWritesTheHeader) {
     EXPECT_EQ(TimerText(), "DEFEAT");
     EXPECT_EQ(Shown(Obj(GameplayNames::kResultText)), "Hunters Won!");
     EXPECT_EQ(Obj(GameplayNames::kAvatarHolder)->transform()->childCount(), 1);
-    EXPECT_EQ(Comp<ReviewManagerScript>(GameplayNames::kFinalScreen)->GamesFinishedThisRun(), 1);
+    EXPECT_EQ(engine::Prefs::GetInt(ReviewManagerScript::GamesFinishedKey), 1);
     std::vector<bool> finalScreen;
     for (const auto& e : trace.Events("active"))
         if (e["obj"] == GameplayNames::kFinalScreen) finalScreen.push_back(e["on"]);
@@ -204,14 +205,19 @@ TEST(GameplayEnd, KnockDownsOnceTheEndHasStartedChangeNothing) {
     ASSERT_TRUE(StepUntil(
         world, [&] { return c->CurrentState() == State::Complete; }, 11));
     const std::string message = Shown(Obj(GameplayNames::kMessageText));
+    // The hunter may have caught some before the end: their cards are red, the others white.
+    std::vector<Color> cardsAtTheEnd;
+    for (const auto& card : c->HiderCards())
+        cardsAtTheEnd.push_back(CardColor(card.get()));
     for (const auto& s : c->ActiveSupporters())
         s->GetComponent<HiderTarget>()->Catch();
     Comp<HiderTarget>(GameplayNames::kPlayerHider)->Catch();
     EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), message);
     EXPECT_EQ(message, "Game ended");
     EXPECT_FALSE(Obj(GameplayNames::kEndGame)->activeSelf());
-    for (const auto& card : c->HiderCards())
-        EXPECT_EQ(CardColor(card.get()), Color::white());
+    ASSERT_EQ(c->HiderCards().size(), cardsAtTheEnd.size());
+    for (size_t i = 0; i < cardsAtTheEnd.size(); ++i)
+        EXPECT_EQ(CardColor(c->HiderCards()[i].get()), cardsAtTheEnd[i]) << "card " << i;
 }
 
 TEST(GameplayEnd, TheEndStopsTheHuntersClearsTheControlsAndRemovesShotsInFlight) {
@@ -330,7 +336,7 @@ TEST(GameplayFinalScreen, ShowsTheWinningSideAndTheWinnersCards) {
             EXPECT_EQ(child->activeSelf(), child->name() == GameplayNames::kFinalScreen) << child->name();
         }
         EXPECT_FALSE(Obj(GameplayNames::kMessageText)->activeSelf());
-        EXPECT_EQ(Comp<ReviewManagerScript>(GameplayNames::kFinalScreen)->GamesFinishedThisRun(), 1);
+        EXPECT_EQ(engine::Prefs::GetInt(ReviewManagerScript::GamesFinishedKey), 1);
         EXPECT_GE(Count(trace, "sound", "clip", "panelOpen"), 1);
         EXPECT_EQ(c->FadeImage()->color().a, 1.0f);
         world.Advance(0.25f + 0.05f + 3 * kFrame);

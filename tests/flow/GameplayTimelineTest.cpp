@@ -164,9 +164,16 @@ TEST(GameplayTimeline, TheHiderSideHidesForAMinuteThenTheHunterComesAndTheClockR
     EXPECT_EQ(log.breakAllowed[State::Complete], std::set<bool>{false});
     EXPECT_FALSE(c->LocalPlayerIsHunter());
 
+    // Between the hunter's arrival and the end, one line for each hider it catches.
     auto messages = TextsOf(trace, GameplayNames::kMessageText);
-    EXPECT_EQ(Texts(messages),
-              (std::vector<std::string>{"Hunter is coming in 60! Hide", "Hunter is Here !", "Game ended"}));
+    const std::vector<std::string> lines = Texts(messages);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Hunter is coming in 60! Hide");
+    EXPECT_EQ(lines[1], "Hunter is Here !");
+    EXPECT_EQ(lines.back(), "Game ended");
+    for (size_t i = 2; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].ends_with(" is Down")) << lines[i];
+    ASSERT_LT(lines.size(), 6u) << "two or fewer caught: the clock runs out";
     std::vector<std::string> header;
     for (int s = 60; s >= 0; --s)
         header.push_back(fmt::format("Hide (0:{0:02})", s));
@@ -262,8 +269,10 @@ TEST(GameplayTimeline, TheHunterSideWaitsTenSecondsThenHuntsThreeHidersUntilTheC
 
     // Teleported to the arena pose; the AI hunter never appears; the hint came with the hunt.
     auto* zone = Obj("Hunter Zone")->transform();
-    EXPECT_NEAR((Obj(GameplayNames::kPlayerHunter)->transform()->position() - zone->position()).magnitude(),
-                0.0f, 1e-4f);
+    // Standing still since: its locomotion only settles it on the floor by the controller's skin.
+    const engine::Vector3 off = Obj(GameplayNames::kPlayerHunter)->transform()->position() - zone->position();
+    EXPECT_NEAR(engine::Vector2(off.x, off.z).magnitude(), 0.0f, 1e-4f);
+    EXPECT_NEAR(off.y, 0.0f, 0.05f);
     EXPECT_TRUE(Switched(trace, GameplayNames::kHunterAi, true).empty());
     EXPECT_TRUE(Switched(trace, GameplayNames::kPlayerHider, true).empty());
     auto hintOn = Switched(trace, GameplayNames::kHintButton, true);

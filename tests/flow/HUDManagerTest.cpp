@@ -52,9 +52,16 @@ GameplaySequenceController* StartMatch(TestWorld& world) {
     return c;
 }
 
+// A menu that leaves the return request alone, so the test can read it.
 void RegisterMainMenu() {
     engine::SceneManager::RegisterScene(
         HUDManager::kHomeSceneName, [](engine::Scene&) { engine::GameObject::Create("Menu Placeholder"); });
+}
+
+// Only the match is there to load: a way home is refused.
+void WithoutMainMenu() {
+    engine::SceneManager::ClearRegistry();
+    engine::SceneManager::RegisterScene("GamePlay", content::BuildGamePlayScene);
 }
 
 }  // namespace
@@ -110,8 +117,8 @@ TEST(HUDManager, ResumingFromTheMenuDuringABreakLeavesTheMatchPausedUntilTheBrea
 TEST(HUDManager, HomePressedTwiceStartsOneLoadAndTheMenuTakesTheFlagOnce) {
     GameHooks hooks;
     TestWorld world;
-    RegisterMainMenu();
     StartMatch(world);
+    RegisterMainMenu();
     TraceRecorder trace;
     Click(GameplayNames::kPauseButton);
     Hud()->LoadHomeScene();
@@ -130,6 +137,7 @@ TEST(HUDManager, RestartNeverSetsTheFlagButLeavesOneThatHomeSet) {
     GameHooks hooks;
     TestWorld world;
     StartMatch(world);
+    WithoutMainMenu();
     Hud()->RestartGame();
     world.Step(3);
     EXPECT_FALSE(HUDManager::MainMenuReturnRequested());
@@ -146,6 +154,7 @@ TEST(HUDManager, ARefusedLoadSaysSoKeepsTheMatchAsItWasAndAcceptsTheNextRequest)
     GameHooks hooks;
     TestWorld world;
     auto* c = StartMatch(world);
+    WithoutMainMenu();
     Click(GameplayNames::kPauseButton);
     world.Advance(3);
     world.Log().Clear();
@@ -212,12 +221,14 @@ TEST(HUDManager, TheFinalScreensButtonsRestartAndGoHome) {
     GameHooks hooks;
     TestWorld world;
     engine::ApplicationServices::SetInternetReachable(false);
-    RegisterMainMenu();
     auto* c = LoadGamePlay(world, QuickMatch);
+    RegisterMainMenu();
     ASSERT_TRUE(StepUntil(
         world, [&] { return Obj(GameplayNames::kFinalScreen)->activeInHierarchy(); }, 40));
     ASSERT_EQ(c->CurrentState(), State::Complete);
     world.Advance(1);
+    // The first finished match opens the rate-us prompt; it leaves both buttons reachable.
+    EXPECT_TRUE(Obj("Rate Us Panel")->activeSelf());
     TraceRecorder trace;
     EXPECT_TRUE(engine::EventSystem::ClickObject(GameplayNames::kRestartButton))
         << "the button takes the click";
@@ -228,6 +239,7 @@ TEST(HUDManager, TheFinalScreensButtonsRestartAndGoHome) {
     ASSERT_TRUE(StepUntil(
         world, [&] { return Obj(GameplayNames::kFinalScreen)->activeInHierarchy(); }, 40));
     world.Advance(1);
+    EXPECT_TRUE(Obj("Rate Us Panel")->activeSelf()) << "a prompt left unrated comes back next match";
     EXPECT_TRUE(engine::EventSystem::ClickObject(GameplayNames::kHomeButton));
     world.Step(3);
     EXPECT_EQ(trace.Strings("scene", "name"), (std::vector<std::string>{"GamePlay", "MainMenu"}));

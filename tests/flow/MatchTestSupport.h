@@ -207,7 +207,16 @@ struct MatchFixture {
             for (const auto& n : plainSupporters)
                 Figure(n, group->transform(), "AI");
         }
-        if (auto* hunter = Root(GameplayNames::kPlayerHunter)) hunter->AddComponent<PlayerHunterController>();
+        if (std::string n = N(GameplayNames::kPlayerHunter); !n.empty()) {
+            content::HumanoidOptions armed;
+            armed.gun = true;
+            armed.ragdoll = false;
+            auto* hunter = content::MakeHumanoid(n, nullptr, engine::Color::white(), armed);
+            auto* refs = hunter->AddComponent<CameraRefrences>();
+            refs->cameraTarget = GameObject::Create("Camera Target", hunter->transform())->transform();
+            refs->cameraPivot = GameObject::Create("Camera Pivot", hunter->transform())->transform();
+            hunter->AddComponent<PlayerHunterController>();
+        }
         if (auto* hider = Root(GameplayNames::kPlayerHider)) {
             hider->AddComponent<HiderTarget>();
             hider->AddComponent<ThirdPersonController>();
@@ -265,9 +274,11 @@ struct MatchFixture {
         }
         for (const char* name :
              {GameplayNames::kPaintStuff, GameplayNames::kPaintButton, GameplayNames::kEmotesButton,
-              GameplayNames::kShootButton, GameplayNames::kShootButtonRight, GameplayNames::kShootCursor,
-              GameplayNames::kOverlayImage, GameplayNames::kSpectateButton})
+              GameplayNames::kShootCursor, GameplayNames::kOverlayImage, GameplayNames::kSpectateButton})
             Child(name, canvas);
+        for (const char* name : {GameplayNames::kShootButton, GameplayNames::kShootButtonRight}) {
+            if (auto* shoot = Child(name, canvas)) shoot->AddComponent<engine::Button>();
+        }
         for (const char* name : {"Go Up button", "Go Down button"})
             content::MakeButton(name, canvas, {0.5f, 0.5f}, {0, 0}, {10, 10}, "", engine::Color::white());
         if (auto* hint = Child(GameplayNames::kHintButton, canvas)) hint->AddComponent<engine::Button>();

@@ -37,7 +37,8 @@ TEST(PlayerProfile, NamesAreStoredAsGivenButBlankOnesBecomeTheDefault) {
         const char* stored;
     };
     for (auto c : {Case{"  Ann ", "  Ann "}, Case{"", "Player 437"}, Case{" \t ", "Player 437"},
-                   Case{"<b>Bo</b>", "<b>Bo</b>"}}) {
+                   Case{"<b>Bo</b>", "<b>Bo</b>"}, Case{"\u00a0\u00a0", "Player 437"},
+                   Case{"\u3000\u2009", "Player 437"}, Case{"\u00a0Zo\u00eb", "\u00a0Zo\u00eb"}}) {
         TestWorld world;
         PlayerProfile::SetPlayerName(c.set);
         EXPECT_EQ(Prefs::GetString("PlayerProfile.Name"), c.stored) << "'" << c.set << "'";
