@@ -12,7 +12,6 @@
 
 #include "bench/AllocationCount.h"
 #include "bench/NavMeshFigures.h"
-#include "content/gameplay/GamePlayScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -71,9 +70,12 @@ public:
         controller->SetCenter({0, 0.9f, 0});
         controller->SetHeight(1.8f);
         controller->SetRadius(0.3f);
-        // Baked as the game's arena is (the component bakes once on its own as it is added).
+        // Coarser cells and larger regions than the defaults (see docs/navigation.md); the component
+        // bakes once with its defaults as it is added, then again with these.
         auto* surface = GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
-        content::ApplyArenaBakeSettings(*surface);
+        surface->cellSize = 0.15f;
+        surface->minRegionArea = 4.0f;
+        surface->mergeRegionArea = 50.0f;
         surface->BuildNavMesh();
         engine::Physics::SyncTransforms();
     }

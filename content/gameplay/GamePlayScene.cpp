@@ -485,15 +485,6 @@ GameObject* BuildPlayerHider(Color colour, const HiderButtons& buttons, SelfPain
 
 }  // namespace
 
-// Coarser cells and larger regions than the engine's defaults: the arena's floors are large and
-// open, and small regions only cut them into slivers that a path search has to walk through (see
-// docs/navigation.md).
-void ApplyArenaBakeSettings(engine::NavMeshSurface& surface) {
-    surface.cellSize = 0.15f;  // divides the agent radius (0.3 m), so the walls erode by exactly it
-    surface.minRegionArea = 4.0f;
-    surface.mergeRegionArea = 50.0f;
-}
-
 // Only the floors and ramps are walked; the walls, parapets, pillars and props block, so no wall or
 // prop top is walkable. The lobby set and the waiting room lie outside the arena and stay out of the
 // bake (they would only widen its grid).
@@ -511,7 +502,6 @@ void BuildArenaNavMesh(GameObject* arena) {
     auto* surface = GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
     surface->agentRadius = 0.3f;
     surface->agentHeight = 2.0f;
-    ApplyArenaBakeSettings(*surface);
 }
 
 void BuildGamePlayScene(engine::Scene&) {

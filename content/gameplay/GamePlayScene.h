@@ -3,10 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
-namespace engine {
-class NavMeshSurface;
-}
-
 namespace content {
 
 // The match: the canvas with its screens and the match driver, the lobby and decision figures,
@@ -16,7 +12,5 @@ void BuildGamePlayScene(engine::Scene& scene);
 // The AI hunter's navigation mesh on the arena that BuildArena returned: the object "NavMesh" that
 // bakes it, walked on "Arena/Floors" and "Arena/Ramps" and blocked by every other arena solid.
 void BuildArenaNavMesh(engine::GameObject* arena);
-// The bake settings of the arena's navigation mesh.
-void ApplyArenaBakeSettings(engine::NavMeshSurface& surface);
 
 }  // namespace content
