@@ -148,17 +148,24 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
 }
 
 void CharacterController::SetCenter(Vector3 value) {
-    capsuleCenter = value;
+    const auto next = value;
+    // The same value again changes nothing: no shape rebuild.
+    if (capsuleCenter == next) return;
+    capsuleCenter = next;
     ShapeChanged();
 }
 
 void CharacterController::SetRadius(float value) {
-    capsuleRadius = std::max(std::fabs(value), 1e-4f);
+    const auto next = std::max(std::fabs(value), 1e-4f);
+    if (capsuleRadius == next) return;
+    capsuleRadius = next;
     ShapeChanged();
 }
 
 void CharacterController::SetHeight(float value) {
-    capsuleHeight = std::fabs(value);
+    const auto next = std::fabs(value);
+    if (capsuleHeight == next) return;
+    capsuleHeight = next;
     ShapeChanged();
 }
 

@@ -5,12 +5,15 @@
 namespace engine {
 
 void SphereCollider::SetCenter(Vector3 value) {
+    if (sphereCenter == value) return;
     sphereCenter = value;
     ShapeChanged();
 }
 
 void SphereCollider::SetRadius(float value) {
-    sphereRadius = std::fabs(value);
+    const float next = std::fabs(value);
+    if (sphereRadius == next) return;
+    sphereRadius = next;
     ShapeChanged();
 }
 
