@@ -62,6 +62,16 @@ Transform* Names::FindDeep(Transform* root, std::string_view wanted) {
     return nullptr;
 }
 
+Transform* Names::FindDeepContaining(Transform* parent, std::string_view part) {
+    if (!parent) return nullptr;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        Transform* child = parent->GetChild(i);
+        if (ContainsIgnoreCase(child->gameObject()->name(), part)) return child;
+        if (Transform* found = FindDeepContaining(child, part)) return found;
+    }
+    return nullptr;
+}
+
 Transform* Names::FindInLoadedScenes(std::string_view wanted) {
     for (Scene* scene : Engine::Current().LoadedScenes()) {
         for (int i = 0; i < scene->rootCount(); ++i) {

@@ -23,6 +23,9 @@ public:
     // The first object, depth-first from `root` (itself included), whose name matches; inactive
     // objects included. nullptr when none does.
     static Transform* FindDeep(Transform* root, std::string_view wanted);
+    // The first object below `parent` (itself left out), depth-first in child order, inactive ones
+    // included, whose name holds `part` in any case. nullptr when none does.
+    static Transform* FindDeepContaining(Transform* parent, std::string_view part);
     // Same over every loaded scene (and the persistent one), in their order.
     static Transform* FindInLoadedScenes(std::string_view wanted);
 };

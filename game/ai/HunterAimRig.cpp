@@ -16,16 +16,6 @@ using Bone = engine::HumanBodyBones;
 
 namespace {
 
-// Depth first, in child order, the first transform below `parent` whose object name holds `token`.
-Transform* FindBelow(Transform* parent, const std::string& token) {
-    for (int i = 0; i < parent->childCount(); ++i) {
-        Transform* child = parent->GetChild(i);
-        if (engine::Names::ContainsIgnoreCase(child->gameObject()->name(), token)) return child;
-        if (Transform* found = FindBelow(child, token)) return found;
-    }
-    return nullptr;
-}
-
 Transform* ChildAtOrigin(const char* name, Transform* parent) {
     Transform* t = engine::GameObject::Create(name, parent)->transform();
     t->SetLocalPosition(Vector3::zero());
@@ -58,7 +48,8 @@ void HunterAimRig::Awake() {
 }
 
 void HunterAimRig::FindGun() {
-    if (Transform* hand = rightHand.get()) gunTransform = FindBelow(hand, gunNameToken);
+    if (Transform* hand = rightHand.get())
+        gunTransform = engine::Names::FindDeepContaining(hand, gunNameToken);
     if (!gunTransform)
         engine::Log::Warning("HunterAimRig could not find the existing Gun under the right hand.", this);
 }

@@ -39,17 +39,6 @@ using Bone = engine::HumanBodyBones;
 
 namespace {
 
-// Depth first, in child order, the first transform below `parent` (inactive ones included) whose
-// object name holds `token` in any case.
-Transform* FindBelow(Transform* parent, const std::string& token) {
-    for (int i = 0; i < parent->childCount(); ++i) {
-        Transform* child = parent->GetChild(i);
-        if (engine::Names::ContainsIgnoreCase(child->gameObject()->name(), token)) return child;
-        if (Transform* found = FindBelow(child, token)) return found;
-    }
-    return nullptr;
-}
-
 template <class F>
 void ForEachObject(Transform* t, F& visit) {
     visit(t->gameObject());
@@ -153,7 +142,8 @@ bool PlayerHunterController::CacheArmBones() {
 }
 
 void PlayerHunterController::FindGun() {
-    if (Transform* hand = rightHand.get()) gunTransform = FindBelow(hand, gunNameToken);
+    if (Transform* hand = rightHand.get())
+        gunTransform = engine::Names::FindDeepContaining(hand, gunNameToken);
     if (!gunTransform)
         engine::Log::Warning("Player Hunter could not find its existing gun under the right hand.", this);
 }

@@ -312,6 +312,11 @@ TEST(Names, TrimmedCaseInsensitiveMatchesAndDeepFirstMatch) {
         << "depth-first, inactive too";
     EXPECT_EQ(engine::Names::FindInLoadedScenes("target"), deep->transform());
     EXPECT_EQ(engine::Names::FindDeep(root->transform(), "missing"), nullptr);
+    // A part of a name, below the parent only: "Hunter Gun" under a hand is found as "gun".
+    EXPECT_EQ(engine::Names::FindDeepContaining(root->transform(), "ARGE"), deep->transform());
+    EXPECT_EQ(engine::Names::FindDeepContaining(deep->transform(), "Target"), nullptr)
+        << "the parent itself is left out";
+    EXPECT_EQ(engine::Names::FindDeepContaining(nullptr, "A"), nullptr);
 }
 
 TEST(Destroy, DelayedDestroyWaitsForScaledTimeAndComponentsGoAlone) {
