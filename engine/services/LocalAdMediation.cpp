@@ -112,16 +112,8 @@ MediationAdInfo LocalAdMediation::Info(AdFormat format, const std::string& unit,
 }
 
 std::string LocalAdMediation::LoadError(AdFormat format, const std::string& unit, bool offlineAtRequest) {
-    LocalServiceScript::Format& script = LocalServiceScript::Current().mediation[format];
-    if (offlineAtRequest || !Reachable()) return "NoNetwork";
-    if (unit.empty()) return "InvalidAdUnitId";
-    if (!initialized) return "NotInitialized";
-    if (script.failLoads > 0) {
-        --script.failLoads;
-        return "NoFill";
-    }
-    if (!script.fill) return "NoFill";
-    return "";
+    return LocalServiceScript::Current().mediation[format].LoadError(!offlineAtRequest && Reachable(), unit,
+                                                                     initialized);
 }
 
 void LocalAdMediation::LoadAd(AdFormat format, const std::string& unit) {

@@ -73,16 +73,8 @@ void LocalSecondAdNetwork::Initialize(std::function<void(const InitializationSta
 }
 
 std::string LocalSecondAdNetwork::LoadError(AdFormat format, const std::string& unit, bool offlineAtRequest) {
-    LocalServiceScript::Format& script = LocalServiceScript::Current().second[format];
-    if (offlineAtRequest || !IsReachable()) return "NoNetwork";
-    if (unit.empty()) return "InvalidAdUnitId";
-    if (!initialized) return "NotInitialized";
-    if (script.failLoads > 0) {
-        --script.failLoads;
-        return "NoFill";
-    }
-    if (!script.fill) return "NoFill";
-    return "";
+    return LocalServiceScript::Current().second[format].LoadError(!offlineAtRequest && IsReachable(), unit,
+                                                                  initialized);
 }
 
 void LocalSecondAdNetwork::Load(AdFormat format, const std::string& unit, LoadCompletion completion) {

@@ -232,4 +232,16 @@ void LocalServiceScript::AppendLine(const std::string& fileName, const nlohmann:
     out << line.dump() << '\n';
 }
 
+std::string LocalServiceScript::Format::LoadError(bool reachable, const std::string& unit, bool initialized) {
+    if (!reachable) return "NoNetwork";
+    if (unit.empty()) return "InvalidAdUnitId";
+    if (!initialized) return "NotInitialized";
+    if (failLoads > 0) {
+        --failLoads;
+        return "NoFill";
+    }
+    if (!fill) return "NoFill";
+    return "";
+}
+
 }  // namespace engine

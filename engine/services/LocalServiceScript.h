@@ -21,6 +21,10 @@ public:
         int failLoads = 0;         // the next this many loads fail with "NoFill"
         int failShows = 0;         // the next this many shows fail to display
         int throwShows = 0;        // the next this many show calls throw
+
+        // Why a load asked for now fails ("" when it fills), the same for both local networks;
+        // a scripted failure is used up by the load it fails.
+        std::string LoadError(bool reachable, const std::string& unit, bool initialized);
     };
     struct Network {
         double initSeconds = 0.5;      // real seconds from the start request to its answer
