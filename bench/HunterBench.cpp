@@ -13,16 +13,14 @@
 #include "bench/NavMeshFigures.h"
 #include "content/Scenes.h"
 #include "content/arena/Arena.h"
-#include "content/characters/Humanoid.h"
 #include "content/gameplay/GamePlayScene.h"
+#include "content/gameplay/HunterAiFigure.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "game/GameStartup.h"
 #include "game/ai/HiderTarget.h"
-#include "game/ai/HunterAimRig.h"
 #include "game/ai/HunterBrain.h"
 
 namespace {
@@ -37,14 +35,8 @@ constexpr float kStep = 1.0f / 60.0f;
 // standing in a corner so the hunt goes on.
 void BuildHuntingArena(engine::Scene&) {
     content::BuildArenaNavMesh(content::BuildArena());
-    content::HumanoidOptions armed;
-    armed.gun = true;
-    armed.ragdoll = false;
-    GameObject* hunter = content::MakeHumanoid("Hunter AI", nullptr, engine::Color::white(), armed);
-    hunter->transform()->SetPosition(content::kHunterSpawn);
-    hunter->AddComponent<HunterAimRig>();
-    hunter->AddComponent<engine::NavMeshAgent>();
-    hunter->AddComponent<HunterBrain>()->startHunting = true;
+    GameObject* hunter = content::MakeHunterAiFigure(content::kHunterSpawn, engine::Color::white());
+    hunter->GetComponent<HunterBrain>()->startHunting = true;
     GameObject* hider = GameObject::Create("Hider Stand");
     hider->transform()->SetPosition(Vector3(19, 0, 19));
     hider->AddComponent<HiderTarget>();

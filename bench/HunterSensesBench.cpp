@@ -9,18 +9,16 @@
 #include "bench/AllocationCount.h"
 #include "content/Scenes.h"
 #include "content/arena/Arena.h"
-#include "content/characters/Humanoid.h"
 #include "content/gameplay/GamePlayScene.h"
+#include "content/gameplay/HunterAiFigure.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/GameStartup.h"
 #include "game/ai/HiderTarget.h"
-#include "game/ai/HunterAimRig.h"
 #include "game/ai/HunterBrain.h"
 
 namespace {
@@ -37,14 +35,8 @@ bool wallInFront = false;
 // the worst tick, a wall right in front of its eye.
 void BuildSensesArena(engine::Scene&) {
     content::BuildArenaNavMesh(content::BuildArena());
-    content::HumanoidOptions armed;
-    armed.gun = true;
-    armed.ragdoll = false;
-    GameObject* hunter = content::MakeHumanoid("Hunter AI", nullptr, engine::Color::white(), armed);
-    hunter->transform()->SetPosition(content::kHunterSpawn);
-    hunter->AddComponent<HunterAimRig>();
-    hunter->AddComponent<engine::NavMeshAgent>();
-    auto* brain = hunter->AddComponent<HunterBrain>();
+    GameObject* hunter = content::MakeHunterAiFigure(content::kHunterSpawn, engine::Color::white());
+    auto* brain = hunter->GetComponent<HunterBrain>();
     brain->recognitionTime = 1e9f;  // never acquired, so that every tick looks at all three
     const char* names[] = {"Hider Hands", "Hider Sit", "Hider Stand"};
     for (size_t i = 0; i < kHiderOffsets.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "content/gameplay/GamePlayScene.h"
 
+#include "content/gameplay/HunterAiFigure.h"
+
 #include <memory>
 #include <string>
 
@@ -16,7 +18,6 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/CharacterController.h"
@@ -34,7 +35,6 @@
 #include "game/ads/AdsHelper.h"
 #include "game/ads/CommercialBreak.h"
 #include "game/ai/HiderTarget.h"
-#include "game/ai/HunterAimRig.h"
 #include "game/ai/HunterBrain.h"
 #include "game/ai/HunterSpectateController.h"
 #include "game/ai/PlayerHunterController.h"
@@ -560,14 +560,7 @@ void BuildGamePlayScene(engine::Scene&) {
     }
 
     BuildPlayerHunter(kPlayerColour);
-    HumanoidOptions armed;
-    armed.gun = true;
-    armed.ragdoll = false;
-    auto* hunter = MakeHumanoid(GameplayNames::kHunterAi, nullptr, Color(0.25f, 0.25f, 0.3f, 1), armed);
-    hunter->transform()->SetPosition(kHunterSpawn);
-    hunter->AddComponent<HunterAimRig>();
-    hunter->AddComponent<engine::NavMeshAgent>();
-    hunter->AddComponent<HunterBrain>();
+    GameObject* hunter = MakeHunterAiFigure(kHunterSpawn, Color(0.25f, 0.25f, 0.3f, 1));
     auto* waiting = GameObject::Create(GameplayNames::kWaitingRoom);
     waiting->transform()->SetPosition(kWaitingRoomPosition);
     auto* zone = GameObject::Create("Hunter Zone");

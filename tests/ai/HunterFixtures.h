@@ -3,6 +3,7 @@
 #pragma once
 
 #include "content/characters/Humanoid.h"
+#include "content/gameplay/HunterAiFigure.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -85,16 +86,12 @@ struct Hunter {
 // The hunter as "GamePlay" makes it, at `at`; a hider stands still at `hiderAt`.
 inline Hunter MakeHunter(Vector3 at, bool startHunting = true, bool withHider = true,
                          Vector3 hiderAt = Vector3(100, 0, 100)) {
-    content::HumanoidOptions armed;
-    armed.gun = true;
-    armed.ragdoll = false;
     Hunter h;
-    h.go = content::MakeHumanoid("Hunter AI", nullptr, engine::Color::white(), armed);
-    h.go->transform()->SetPosition(at);
+    h.go = content::MakeHunterAiFigure(at, engine::Color::white());
     h.animator = h.go->GetComponent<engine::Animator>();
-    h.rig = h.go->AddComponent<HunterAimRig>();
-    h.agent = h.go->AddComponent<engine::NavMeshAgent>();
-    h.brain = h.go->AddComponent<HunterBrain>();
+    h.rig = h.go->GetComponent<HunterAimRig>();
+    h.agent = h.go->GetComponent<engine::NavMeshAgent>();
+    h.brain = h.go->GetComponent<HunterBrain>();
     h.brain->startHunting = startHunting;
     if (withHider) {
         GameObject* hider = GameObject::Create("Hider Stand");
