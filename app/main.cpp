@@ -28,12 +28,10 @@
 #include "engine/input/InputScript.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/capture/ScreenCapture.h"
 #include "engine/render/capture/ScreenshotSchedule.h"
 #include "engine/render/platform/Display.h"
-#include "engine/render/ui/UIRenderer.h"
 #include "engine/services/ApplicationServices.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalNotifications.h"
@@ -190,14 +188,9 @@ void DrawOnlyWhatIsSaved(engine::Display& display, const engine::ScreenshotSched
         }
         return false;
     };
-    display.renderSystem().SetScenePass([due] {
-        if (due()) engine::RenderPipeline::RenderCameras();
-    });
-    if (engine::UIRenderer* ui = display.uiRenderer()) {
-        display.renderSystem().SetOverlayPass([due, ui] {
-            if (due()) ui->Draw();
-        });
-    }
+    // The other frames are not even cleared: on a software renderer clearing alone costs more
+    // than the whole game's frame.
+    display.renderSystem().SetFrameWanted(due);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::DrawFrame() {
+    if (frameWanted && !frameWanted()) return;
     device.BeginFrame();
     if (scenePass) scenePass();
     if (overlayPass) overlayPass();

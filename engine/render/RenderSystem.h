@@ -23,6 +23,9 @@ public:
     void SetScenePass(std::function<void()> pass) { scenePass = std::move(pass); }
     // Draws over the scene each frame: where the UI canvases go, in hierarchy order.
     void SetOverlayPass(std::function<void()> pass) { overlayPass = std::move(pass); }
+    // Asked at every render phase when set: a frame it turns down is skipped whole (not cleared,
+    // drawn or finished), for runs that look at only a few of their frames.
+    void SetFrameWanted(std::function<bool()> wanted) { frameWanted = std::move(wanted); }
 
     RenderBackend& backend() const { return device; }
     int framesDrawn() const { return frames; }
@@ -36,6 +39,7 @@ private:
     int frames = 0;
     std::function<void()> scenePass;
     std::function<void()> overlayPass;
+    std::function<bool()> frameWanted;
 };
 
 }  // namespace engine

@@ -134,6 +134,35 @@ RaycastResult EventSystem::Raycast(Vector2 screenPosition) const {
     return RaycastResult{};
 }
 
+RaycastResult EventSystem::PointerRaycast(Vector2 screenPosition) {
+    const std::vector<UIDrawItem>& list = UISystem::Get().DrawList();
+    hitInputs.clear();
+    for (const UIDrawItem& item : list) {
+        HitInput in;
+        Graphic* g = item.graphic.get();
+        if (g && item.blocksRaycasts && g->raycastTarget && !g->IsDestroying() && g->isActiveAndEnabled()) {
+            in.graphic = g->CreationOrder();
+            in.sortingOrder = item.sortingOrder;
+            if (const RectTransform* rt = g->rectTransform()) {
+                in.rectTransform = rt->CreationOrder();
+                in.worldVersion = rt->worldVersion();
+                in.rect = rt->rect();
+            }
+        }
+        hitInputs.push_back(in);
+    }
+    // A UI that moves, resizes, shows, hides or reorders under a still pointer reads differently
+    // here and is hit-tested again, so enter and exit still follow it.
+    const bool same = lastRaycastValid && screenPosition == lastRaycastPosition && hitInputs == lastHitInputs;
+    if (!same) {
+        lastRaycast = Raycast(screenPosition);
+        lastRaycastPosition = screenPosition;
+        lastRaycastValid = true;
+        std::swap(hitInputs, lastHitInputs);
+    }
+    return lastRaycast;
+}
+
 bool EventSystem::IsPointerOverGameObject() const {
     for (const auto& [id, p] : pointers) {
         if (p.live && p.data.pointerCurrentRaycast.gameObject) return true;
@@ -256,7 +285,7 @@ void EventSystem::ProcessPointer(Pointer& p, Vector2 position, bool press, bool 
     p.live = true;
     data.delta = position - data.position;
     data.position = position;
-    data.pointerCurrentRaycast = Raycast(position);
+    data.pointerCurrentRaycast = PointerRaycast(position);
     HandleEnterExit(data, data.pointerCurrentRaycast.gameObject.get());
     if (press) {
         Press(data);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerEventHandler.h"
 
@@ -84,6 +86,25 @@ private:
     void Release(PointerEventData& data, bool cancel);
     void DeselectUnlessOn(GameObject* hit);
     void ReleaseAll();
+    // Raycast() for a pointer of this frame: the last answer again when it asks at the same point
+    // over a UI that reads the same for hit testing.
+    RaycastResult PointerRaycast(Vector2 screenPosition);
+
+    // What a raycast reads of one draw item. A graphic the pointer cannot hit reads as nothing
+    // else; one it can is known by its creation order and its rectangle's place, pose and size.
+    struct HitInput {
+        uint64_t graphic = 0;  // creation order; 0 when the item cannot take the pointer
+        uint64_t rectTransform = 0;
+        uint64_t worldVersion = 0;
+        Rect rect;
+        int sortingOrder = 0;
+        bool operator==(const HitInput&) const = default;
+    };
+    std::vector<HitInput> lastHitInputs;
+    std::vector<HitInput> hitInputs;
+    Vector2 lastRaycastPosition;
+    RaycastResult lastRaycast;
+    bool lastRaycastValid = false;
 
     std::map<int, Pointer> pointers;
     Ref<GameObject> selected;

@@ -1,11 +1,33 @@
 #include "engine/ui/RectTransform.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
+namespace {
+
+// The same bits: a setter given its current value changes no rectangle (a NaN or a zero of the
+// other sign does).
+bool Same(Vector2 a, Vector2 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
+}
+
+}  // namespace
+
+RectTransform::RectTransform() {
+    MarkKind(UIKind::kRectTransform);
+    // A new rectangle may sit where a destroyed parent was.
+    NoteRectChange();
+}
+
+// Asked for every UI object on every frame (layout, raycasts, drawing): a bit test, not a cast.
 RectTransform* RectTransform::Of(Transform* t) {
-    return dynamic_cast<RectTransform*>(t);
+    return t && t->HasKind(UIKind::kRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -18,6 +40,18 @@ Rect RectTransform::ParentRectOrPoint() const {
 }
 
 Rect RectTransform::rect() const {
+    // Raycasts, layout and drawing ask for every rectangle on every frame; the walk up the parents
+    // is made once per change.
+    const Transform* up = parent();
+    if (cached.changes != rectChanges || cached.parent != up) {
+        cached.rect = ComputeRect();
+        cached.changes = rectChanges;
+        cached.parent = up;
+    }
+    return cached.rect;
+}
+
+Rect RectTransform::ComputeRect() const {
     Rect parentArea = ParentRectOrPoint();
     Vector2 size = parentArea.size() * (anchorMaxValue - anchorMinValue) + sizeDeltaValue;
     return Rect(-(pivotValue * size), size);
@@ -65,6 +99,7 @@ void RectTransform::OnLocalPoseChanged() {
 
 void RectTransform::OnParentChanged() {
     // Called on a reparented transform and on a parent whose children were reordered.
+    NoteRectChange();
     Refresh();
 }
 
@@ -75,28 +110,33 @@ void RectTransform::OnEnable() {
 
 void RectTransform::AdoptFrom(Transform& old) {
     Transform::AdoptFrom(old);
+    NoteRectChange();
     Vector3 local = old.localPosition();
     anchoredPositionValue = Vector2(local.x, local.y);
     if (gameObject()) Refresh();
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
+    if (!Same(value, anchorMinValue)) NoteRectChange();
     anchorMinValue = value;
     Refresh();
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) {
+    if (!Same(value, anchorMaxValue)) NoteRectChange();
     anchorMaxValue = value;
     Refresh();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (!Same(min, anchorMinValue) || !Same(max, anchorMaxValue)) NoteRectChange();
     anchorMinValue = min;
     anchorMaxValue = max;
     Refresh();
 }
 
 void RectTransform::SetPivot(Vector2 value) {
+    if (!Same(value, pivotValue)) NoteRectChange();
     pivotValue = value;
     Refresh();
 }
@@ -107,6 +147,7 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
+    if (!Same(value, sizeDeltaValue)) NoteRectChange();
     sizeDeltaValue = value;
     Refresh();
 }
@@ -121,6 +162,7 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(Vector2 value) {
     Vector2 offset = value - offsetMin();
+    NoteRectChange();
     sizeDeltaValue -= offset;
     anchoredPositionValue += offset * (Vector2::one() - pivotValue);
     Refresh();
@@ -128,6 +170,7 @@ void RectTransform::SetOffsetMin(Vector2 value) {
 
 void RectTransform::SetOffsetMax(Vector2 value) {
     Vector2 offset = value - offsetMax();
+    NoteRectChange();
     sizeDeltaValue += offset;
     anchoredPositionValue += offset * pivotValue;
     Refresh();
@@ -151,6 +194,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     int i = axis == Axis::Horizontal ? 0 : 1;
     Rect parentArea = ParentRectOrPoint();
     float parentSize = parentArea.size()[i];
+    NoteRectChange();
     sizeDeltaValue[i] = size - parentSize * (anchorMaxValue[i] - anchorMinValue[i]);
     Refresh();
 }
@@ -159,6 +203,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool fromMax = edge == Edge::Top || edge == Edge::Right;
     float anchor = fromMax ? 1.0f : 0.0f;
+    NoteRectChange();
     anchorMinValue[i] = anchor;
     anchorMaxValue[i] = anchor;
     sizeDeltaValue[i] = size;

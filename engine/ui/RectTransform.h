@@ -22,7 +22,7 @@ namespace engine {
 class RectTransform : public Transform {
 public:
     PLEXO_COMPONENT(RectTransform, 0)
-    RectTransform() = default;
+    RectTransform();
     RectTransform(const RectTransform& other) = default;
 
     enum class Axis { Horizontal, Vertical };
@@ -50,7 +50,8 @@ public:
     Vector2 offsetMax() const;
     void SetOffsetMax(Vector2 value);
 
-    // The rectangle in local space: its origin is the pivot.
+    // The rectangle in local space: its origin is the pivot. Kept until a size, the anchors, the
+    // pivot or a parent changes anywhere in the UI.
     Rect rect() const;
     // Lower-left, upper-left, upper-right, lower-right, in local or world space. On an overlay
     // canvas world space is screen pixels.
@@ -78,6 +79,24 @@ private:
     Vector2 AnchorReference() const;
     Rect ParentRectOrPoint() const;
     void RefreshChildren();
+    Rect ComputeRect() const;
+    // A rectangle's size, anchors or pivot changed, or a parent did: every kept rectangle is stale.
+    static void NoteRectChange() { ++rectChanges; }
+
+    // The rectangle as last computed, with the change count and the parent it was computed for. A
+    // copy starts without one: it may be placed under another parent before it hears of it.
+    struct RectCache {
+        RectCache() = default;
+        RectCache(const RectCache&) {}
+        RectCache& operator=(const RectCache&) {
+            changes = 0;
+            parent = nullptr;
+            return *this;
+        }
+        Rect rect;
+        uint64_t changes = 0;  // 0: never computed
+        const Transform* parent = nullptr;
+    };
 
     Vector2 anchorMinValue{0.5f, 0.5f};
     Vector2 anchorMaxValue{0.5f, 0.5f};
@@ -86,6 +105,10 @@ private:
     Vector2 sizeDeltaValue{100.0f, 100.0f};
     Vector2 syncedPosition{0.0f, 0.0f};  // the local x and y last made consistent with the anchors
     bool refreshing = false;
+    mutable RectCache cached;
+    // Counts rectangle changes across the process; it only grows, so a count seen once is never
+    // seen again for another layout.
+    static inline uint64_t rectChanges = 1;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ inline constexpr uint32_t kCanvas = 1u << 0;
 inline constexpr uint32_t kCanvasGroup = 1u << 1;
 inline constexpr uint32_t kGraphic = 1u << 2;
 inline constexpr uint32_t kImage = 1u << 3;
+inline constexpr uint32_t kRectTransform = 1u << 4;
 }  // namespace UIKind
 
 // One graphic in the order the UI is drawn: the renderer draws the list front to back as given,

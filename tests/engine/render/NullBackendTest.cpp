@@ -48,4 +48,28 @@ TEST(NullBackend, IsWhatRunsWhenNoBackendIsInstalled) {
     EXPECT_FALSE(RenderBackend::Current().drawsPixels());
 }
 
+TEST(RenderSystem, AFrameThatIsNotWantedIsNeitherBegunNorDrawn) {
+    TestWorld world;
+    NullBackend backend;
+    RenderSystem system(world.Engine(), backend);
+    int scenePasses = 0, overlayPasses = 0;
+    system.SetScenePass([&] { ++scenePasses; });
+    system.SetOverlayPass([&] { ++overlayPasses; });
+    // Only the frames a capture asks for.
+    system.SetFrameWanted([] { return ScreenCapture::FrameRequested(); });
+    world.Step(3);
+    EXPECT_EQ(system.framesDrawn(), 0);
+    EXPECT_FALSE(backend.frameFinished()) << "no frame was begun or finished";
+    ScreenCapture::RequestFrame();
+    world.Step();
+    EXPECT_EQ(system.framesDrawn(), 0) << "the request was for a frame that has gone";
+    EXPECT_EQ(scenePasses, 0);
+    world.Engine().AddHook(FramePhase::Animation, [] { ScreenCapture::RequestFrame(); });
+    world.Step(2);
+    EXPECT_EQ(system.framesDrawn(), 2);
+    EXPECT_EQ(scenePasses, 2);
+    EXPECT_EQ(overlayPasses, 2);
+    EXPECT_TRUE(backend.frameFinished());
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -100,6 +103,86 @@ TEST(PointerEvents, EnterAndExitGoToEveryObjectThePointerMovesIntoOrOutOf) {
     EXPECT_EQ(journal, (Journal{"icon enter", "panel enter", "icon exit"}));
     Mouse(world, {500, 500});
     EXPECT_EQ(journal, (Journal{"icon enter", "panel enter", "icon exit", "panel exit"}));
+}
+
+// The pointer is not hit-tested again while it stands still over an unchanged UI; every change
+// that takes the graphic away from under it, or brings it back, still sends exit and enter.
+TEST(PointerEvents, UIThatChangesUnderAStillPointerSendsExitAndEnter) {
+    struct Fixture {
+        Canvas* canvas;
+        Image* holder;  // a panel around the target that lets the pointer through itself
+        Image* target;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Fixture&, bool away)> apply;
+    };
+    const Case cases[] = {
+        {"moving it",
+         [](Fixture& f, bool away) {
+             f.target->rectTransform()->SetAnchoredPosition(away ? Vector2(400, 0) : Vector2(0, 0));
+         }},
+        {"resizing it",
+         [](Fixture& f, bool away) {
+             f.target->rectTransform()->SetSizeDelta(away ? Vector2(20, 20) : Vector2(100, 100));
+         }},
+        {"moving its parent",
+         [](Fixture& f, bool away) {
+             f.holder->rectTransform()->SetAnchoredPosition(away ? Vector2(0, 300) : Vector2(0, 0));
+         }},
+        {"resizing its stretched parent",
+         [](Fixture& f, bool away) {
+             RectTransform* rt = f.target->rectTransform();
+             rt->SetAnchors({0, 0}, {1, 1});
+             rt->SetSizeDelta({0, 0});
+             f.holder->rectTransform()->SetSizeDelta(away ? Vector2(20, 20) : Vector2(100, 100));
+         }},
+        {"scaling it",
+         [](Fixture& f, bool away) {
+             f.target->transform()->SetLocalScale(away ? Vector3(0.2f, 0.2f, 1) : Vector3::one());
+         }},
+        {"switching its raycast target", [](Fixture& f, bool away) { f.target->raycastTarget = !away; }},
+        {"hiding it", [](Fixture& f, bool away) { f.target->gameObject()->SetActive(!away); }},
+        {"disabling it", [](Fixture& f, bool away) { f.target->enabled = !away; }},
+        {"a canvas group that lets the pointer through",
+         [](Fixture& f, bool away) {
+             auto* group = f.holder->gameObject()->GetComponent<CanvasGroup>();
+             if (!group) group = f.holder->gameObject()->AddComponent<CanvasGroup>();
+             group->blocksRaycasts = !away;
+         }},
+        {"a cover on top",
+         [](Fixture& f, bool away) {
+             if (away) {
+                 uitest::MakeImage("Cover", f.canvas->transform(), {0, 0}, {200, 200});
+             } else if (GameObject* cover = GameObject::Find("Cover")) {
+                 Destroy(cover);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        Journal journal;
+        TestWorld world;
+        uitest::MakeEventSystem();
+        Fixture f;
+        f.canvas = uitest::MakeCanvas("Canvas");
+        f.holder = uitest::MakeImage("Holder", f.canvas->transform(), {0, 0}, {100, 100});
+        f.holder->raycastTarget = false;
+        f.target = uitest::MakeImage("Target", f.holder->transform(), {0, 0}, {100, 100});
+        // The holder hears the target's enter and exit, and goes on hearing while the target is hidden.
+        Record(f.holder->gameObject(), journal);
+
+        Mouse(world, {50, 50});
+        Mouse(world, {50, 50});
+        ASSERT_EQ(journal, (Journal{"enter"})) << c.change;
+        c.apply(f, true);
+        world.Step();
+        world.Step();
+        EXPECT_EQ(journal, (Journal{"enter", "exit"})) << c.change;
+        c.apply(f, false);
+        world.Step();
+        world.Step();
+        EXPECT_EQ(journal, (Journal{"enter", "exit", "enter"})) << c.change << ", undone";
+    }
 }
 
 TEST(PointerEvents, EachFingerIsItsOwnPointerAndTheMouseWaitsWhileFingersAreDown) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/math/Quaternion.h"
@@ -141,6 +143,71 @@ TEST(RectTransform, ChildrenFollowWhenTheParentIsResized) {
     auto c = corner->GetWorldCorners();
     ExpectNear(c[2], {595, 295, 0}, "the grandchild stays in the upper-right corner");
     ExpectNear(c[0], {575, 275, 0}, "and keeps its size");
+}
+
+// Rectangles are kept from one read to the next: each change below comes after every rectangle
+// has been read, and the grandchild's must follow it however far up the change was made.
+TEST(RectTransform, AKeptRectangleFollowsEveryChangeAboveIt) {
+    TestWorld world;
+    RectTransform* parent = MakeParent();  // 400x200
+    auto* plainGo = GameObject::Create("Plain");
+    auto* stretched = GameObject::Create("Stretched", parent)->AddComponent<RectTransform>();
+    stretched->SetAnchors({0, 0}, {1, 1});
+    stretched->SetSizeDelta({-10, -10});
+    auto* inner = GameObject::Create("Inner", stretched->transform())->AddComponent<RectTransform>();
+    inner->SetAnchors({0, 0}, {1, 0.5f});
+    inner->SetSizeDelta({0, 0});
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Vector2 innerSize;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, {390, 95}},
+        {"the parent resized",
+         [&] {
+             parent->SetSizeDelta({600, 300});
+         },
+         {590, 145}},
+        {"the parent resized along one axis",
+         [&] { parent->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 500); },
+         {490, 145}},
+        {"the child's anchors",
+         [&] {
+             stretched->SetAnchors({0, 0}, {0.5f, 1});
+         },
+         {240, 145}},
+        {"the child's offsets",
+         [&] {
+             stretched->SetOffsetMax({10, 10});
+         },
+         {255, 152.5f}},
+        {"the inner one's own size",
+         [&] {
+             inner->SetSizeDelta({4, 0});
+         },
+         {259, 152.5f}},
+        {"the child under a plain parent",
+         [&] { stretched->SetParent(plainGo->transform(), false); },
+         {9, 2.5f}},
+        {"the plain parent made a rectangle", [&] { plainGo->AddComponent<RectTransform>(); }, {59, 52.5f}},
+        {"the child back in the first parent", [&] { stretched->SetParent(parent, false); }, {259, 152.5f}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(inner->rect().size(), step.innerSize) << step.change;
+        (void)parent->rect();
+        (void)stretched->rect();
+    }
+
+    // A copy under another parent measures itself in that parent before it is even switched on.
+    stretched->gameObject()->SetActive(false);
+    auto* copy = Instantiate(stretched, RectTransform::Of(plainGo->transform()));
+    ASSERT_NE(copy, nullptr);
+    auto* innerCopy = RectTransform::Of(copy->GetChild(0));
+    ASSERT_NE(innerCopy, nullptr);
+    EXPECT_EQ(innerCopy->rect().size(), Vector2(59, 52.5f));
 }
 
 TEST(RectTransform, ReparentingKeepsTheAnchoredPositionOrTheWorldPosition) {
