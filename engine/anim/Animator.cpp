@@ -614,7 +614,12 @@ float Animator::StateDuration(int layer, int state) const {
 void Animator::Evaluate(float step) {
     WritePose();
     RunIKPass();
-    if (RigBuilder* rigs = GetComponent<RigBuilder>()) rigs->Evaluate(*this, step);
+    const uint64_t version = Engine::Current().HierarchyVersion();
+    if (version != rigBuilderVersion) {
+        rigBuilder = GetComponent<RigBuilder>();
+        rigBuilderVersion = version;
+    }
+    if (rigBuilder) rigBuilder->Evaluate(*this, step);
 }
 
 // ---- the pose
@@ -734,15 +739,20 @@ void Animator::RunIKPass() {
             reset = true;
         }
         inIKPass = true;
-        // Kept between frames so that a steady pass allocates nothing; taken out while it runs, in
-        // case a callback evaluates this animator again.
+        // Kept between frames; taken out while it runs, in case a callback evaluates this animator
+        // again (which then looks its own list up).
+        const uint64_t version = Engine::Current().HierarchyVersion();
         std::vector<Behaviour*> listeners = std::move(ikListeners);
-        listeners.clear();
-        go->GetComponents(listeners);
+        if (version != ikListenersVersion) {
+            listeners.clear();
+            go->GetComponents(listeners);
+        }
+        ikListenersVersion = ~uint64_t(0);
         for (Behaviour* b : listeners) {
             if (b != this) Engine::Current().RunAnimatorIK(b, static_cast<int>(l));
         }
         ikListeners = std::move(listeners);
+        ikListenersVersion = version;
         inIKPass = false;
         SolveIKGoals();
     }

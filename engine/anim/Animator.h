@@ -18,6 +18,7 @@
 namespace engine {
 
 class Renderer;
+class RigBuilder;
 
 // Whether an animator keeps animating while it is not seen. It is not seen when renderers lie at
 // or below its object and none of them is enabled on an active object inside the view of an
@@ -260,8 +261,13 @@ private:
     IKHintState ikHints[4];
     bool inIKPass = false;
     void FillClipSamples(int layer, std::vector<AnimatorClipSample>& out) const;
-    // Reused every frame so that a steady pose and IK pass allocate nothing.
+    // Reused every frame so that a steady pose and IK pass allocate nothing. The object's
+    // behaviours and its rig builder are looked up again only once a component has been added
+    // or destroyed somewhere (Engine::HierarchyVersion), not with a cast per component per frame.
     std::vector<Behaviour*> ikListeners;
+    uint64_t ikListenersVersion = ~uint64_t(0);
+    RigBuilder* rigBuilder = nullptr;
+    uint64_t rigBuilderVersion = ~uint64_t(0);
     std::vector<AnimatorClipSample> sampleScratch;
     mutable std::vector<Renderer*> cullingRenderers;  // kept until the hierarchy changes
     mutable uint64_t cullingRenderersVersion = ~uint64_t(0);

@@ -12,6 +12,7 @@ namespace engine {
 class Joystick final : public TouchControl {
 public:
     PLEXO_COMPONENT(Joystick, 0)
+    Joystick() : TouchControl(Kind::Joystick) {}
 
     // Set with the scene.
     float radius = 0.0f;  // pixels of travel for a full deflection; 0 takes half the rectangle's smaller side

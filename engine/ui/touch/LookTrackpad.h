@@ -11,6 +11,7 @@ namespace engine {
 class LookTrackpad final : public TouchControl {
 public:
     PLEXO_COMPONENT(LookTrackpad, 0)
+    LookTrackpad() : TouchControl(Kind::LookTrackpad) {}
 
     // Lets go of the held pointer and ignores every pointer that is down right now: the trackpad
     // stays unpressed until a new touch (or mouse press) begins inside it.

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-TouchControl::TouchControl(const TouchControl& other) : Behaviour(other), screenRect(other.screenRect) {}
+TouchControl::TouchControl(const TouchControl& other)
+    : Behaviour(other), screenRect(other.screenRect), controlKind(other.controlKind) {}
 
 Rect TouchControl::ScreenRect() const {
     const RectTransform* rt = RectTransform::Of(transform());

@@ -41,8 +41,13 @@ public:
     // The held pointer as of this frame (id kNoPointer when none).
     const Pointer& heldPointer() const { return held; }
 
+    // Which of the kit's controls this is: VirtualInput sorts them every frame by this, not by casts.
+    enum class Kind { Other, Joystick, LookTrackpad, Button };
+    Kind kind() const { return controlKind; }
+
 protected:
     TouchControl() = default;
+    explicit TouchControl(Kind kind) : controlKind(kind) {}
     TouchControl(const TouchControl& other);
 
     void OnEnable() override;
@@ -67,6 +72,7 @@ private:
     void Follow(const Pointer& p);
 
     Pointer held;
+    Kind controlKind = Kind::Other;
 };
 
 }  // namespace engine

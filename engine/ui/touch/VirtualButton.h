@@ -12,6 +12,7 @@ namespace engine {
 class VirtualButton final : public TouchControl {
 public:
     PLEXO_COMPONENT(VirtualButton, 0)
+    VirtualButton() : TouchControl(Kind::Button) {}
 
     // Set with the scene.
     std::string buttonName = "Jump";

@@ -182,8 +182,8 @@ void VirtualInput::Refresh() {
         return true;
     };
     for (TouchControl* c : live) {
-        auto* j = dynamic_cast<Joystick*>(c);
-        if (!j) continue;
+        if (c->kind() != TouchControl::Kind::Joystick) continue;
+        auto* j = static_cast<Joystick*>(c);
         s.axes.try_emplace(j->horizontalAxisName, 0.0f);
         s.axes.try_emplace(j->verticalAxisName, 0.0f);
         s.joystickAxes.insert(j->horizontalAxisName);
@@ -199,8 +199,9 @@ void VirtualInput::Refresh() {
     Vector2 look;
     bool mouseOnTrackpad = false;
     for (TouchControl* c : live) {
-        auto* pad = dynamic_cast<LookTrackpad*>(c);
-        if (!pad || !pad->IsPressed()) continue;
+        if (c->kind() != TouchControl::Kind::LookTrackpad) continue;
+        auto* pad = static_cast<LookTrackpad*>(c);
+        if (!pad->IsPressed()) continue;
         look += pad->delta();
         mouseOnTrackpad |= pad->heldPointer().id == TouchControl::kMousePointer;
     }
@@ -217,8 +218,8 @@ void VirtualInput::Refresh() {
         s.buttons[name].heldNow = desktop && keyHeld(k);
     std::array<bool, kKeyCount> keysHeld{};
     for (TouchControl* c : live) {
-        auto* b = dynamic_cast<VirtualButton*>(c);
-        if (!b) continue;
+        if (c->kind() != TouchControl::Kind::Button) continue;
+        auto* b = static_cast<VirtualButton*>(c);
         ButtonRecord& record = s.buttons[b->buttonName];
         record.heldNow = record.heldNow || b->isHeld();
         int k = static_cast<int>(b->key);
