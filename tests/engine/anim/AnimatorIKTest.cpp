@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Lifetime.h"
 #include "tests/engine/anim/SkeletonFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -245,6 +246,33 @@ TEST(AnimatorIK, WithoutTheIKPassOnTheLayerNoGoalIsAskedFor) {
     auto* reacher = f.root->AddComponent<Reacher>();
     world.Step(3);
     EXPECT_EQ(reacher->passes, 0);
+}
+
+// The pass keeps its list of the object's behaviours from frame to frame: one added later is asked
+// from its first frame on, one switched off is skipped, one destroyed is never asked again.
+TEST(AnimatorIK, BehavioursThatJoinOrLeaveTheObjectAreAskedFromTheNextPass) {
+    TestWorld world;
+    SkeletonFixture f("Reacher", BentLimbs());
+    auto* first = f.root->AddComponent<Reacher>();
+    world.Step(3);
+    EXPECT_EQ(first->passes, 3);
+
+    auto* second = f.root->AddComponent<Reacher>();
+    world.Step(2);
+    EXPECT_EQ(first->passes, 5);
+    EXPECT_EQ(second->passes, 2);
+
+    second->enabled = false;
+    world.Step();
+    EXPECT_EQ(second->passes, 2) << "a disabled behaviour is not asked";
+    second->enabled = true;
+    engine::Destroy(first);
+    world.Step(2);
+    EXPECT_EQ(second->passes, 4);
+    auto* third = f.root->AddComponent<Reacher>();
+    world.Step();
+    EXPECT_EQ(second->passes, 5);
+    EXPECT_EQ(third->passes, 1);
 }
 
 TEST(TwoBoneIK, SolvesAChainOutsideAnyHierarchy) {
