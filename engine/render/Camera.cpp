@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
@@ -142,7 +143,20 @@ const std::vector<Camera*>& Camera::allCameras() {
 }
 
 bool Camera::SeesBounds(const Bounds& box) const {
-    return IntersectsClipVolume(projectionMatrix() * worldToCameraMatrix(), box);
+    const Transform* t = transform();
+    const std::array<float, 6> lens{
+        orthographic ? 1.0f : 0.0f, orthographicSize, aspect(), fieldOfView, nearClipPlane, farClipPlane};
+    const uint64_t order = t->CreationOrder();
+    const uint64_t version = t->worldVersion();
+    if (!clipCache.valid || clipCache.transform != order || clipCache.worldVersion != version ||
+        std::memcmp(clipCache.lens.data(), lens.data(), sizeof(float) * lens.size()) != 0) {
+        clipCache.clip = projectionMatrix() * worldToCameraMatrix();
+        clipCache.transform = order;
+        clipCache.worldVersion = version;
+        clipCache.lens = lens;
+        clipCache.valid = true;
+    }
+    return IntersectsClipVolume(clipCache.clip, box);
 }
 
 }  // namespace engine

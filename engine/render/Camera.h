@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -74,6 +76,17 @@ private:
     int width = 1280;
     int height = 720;
     float customAspect = 0.0f;  // 0: from the pixel size
+
+    // The view's clip matrix as SeesBounds last built it, with everything it was built from:
+    // culling asks once per figure per frame, and the camera seldom changes in between.
+    struct ClipCache {
+        bool valid = false;
+        uint64_t transform = 0;  // the transform's creation order
+        uint64_t worldVersion = 0;
+        std::array<float, 6> lens{};  // the projection's inputs, compared bit for bit
+        Matrix4x4 clip;
+    };
+    mutable ClipCache clipCache;
 };
 
 }  // namespace engine

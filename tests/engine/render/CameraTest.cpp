@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -120,6 +121,55 @@ TEST(Camera, MatricesFollowTheLeftHandedConventions) {
     };
     EXPECT_NEAR(ndcZ(camera->nearClipPlane), -1.0f, 1e-5);
     EXPECT_NEAR(ndcZ(camera->farClipPlane), 1.0f, 1e-4);
+}
+
+// SeesBounds keeps its clip matrix between calls: every change to what the camera sees must show
+// in the very next answer.
+TEST(Camera, SeesBoundsFollowsEveryChangeToTheView) {
+    TestWorld world;
+    Camera* camera = MakeCamera("Camera");
+    camera->SetAspect(1.0f);
+    GameObject* rig = GameObject::Create("Rig");
+    const engine::Bounds ahead(Vector3(0, 0, 10), Vector3(1, 1, 1));
+    const engine::Bounds aside(Vector3(8, 0, 10), Vector3(1, 1, 1));  // 38.7 degrees off the axis
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        bool seesAhead, seesAside;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, true, false},
+        {"a wider aspect", [&] { camera->SetAspect(2.0f); }, true, true},
+        {"a narrower field of view", [&] { camera->fieldOfView = 20.0f; }, true, false},
+        {"turned towards the side box",
+         [&] { camera->transform()->SetRotation(Quaternion::Euler(0, 38.66f, 0)); }, false, true},
+        {"moved behind it under a parent",
+         [&] {
+             camera->transform()->SetParent(rig->transform(), false);
+             camera->transform()->SetRotation(Quaternion::identity());
+         },
+         true, false},
+        {"the parent moved", [&] { rig->transform()->SetPosition(Vector3(0, 0, 20)); }, false, false},
+        {"the far plane brought in",
+         [&] {
+             rig->transform()->SetPosition(Vector3::zero());
+             camera->farClipPlane = 5.0f;
+         },
+         false, false},
+        {"orthographic",
+         [&] {
+             camera->farClipPlane = 1000.0f;
+             camera->orthographic = true;
+             camera->orthographicSize = 10.0f;
+         },
+         true, true},
+        {"a smaller orthographic size", [&] { camera->orthographicSize = 2.0f; }, true, false},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(camera->SeesBounds(ahead), step.seesAhead) << step.change;
+        EXPECT_EQ(camera->SeesBounds(aside), step.seesAside) << step.change;
+    }
 }
 
 TEST(Camera, MainIsTheFirstEnabledCameraOnAnActiveObjectNamedMainCamera) {
