@@ -13,13 +13,11 @@ namespace engine {
 
 namespace {
 
-struct Decoded {
-    char32_t c;
-    int index;
-};
+using Decoded = RichText::Decoded;
 
-std::vector<Decoded> DecodeWithOffsets(std::string_view text) {
-    std::vector<Decoded> out;
+// Into `out`, whose storage is kept from one rebuild to the next.
+void DecodeWithOffsets(std::string_view text, std::vector<Decoded>& out) {
+    out.clear();
     out.reserve(text.size());  // at most one character a byte: one allocation, not one per doubling
     size_t i = 0;
     while (i < text.size()) {
@@ -40,7 +38,6 @@ std::vector<Decoded> DecodeWithOffsets(std::string_view text) {
         out.push_back({cp[0], static_cast<int>(i)});
         i += len;
     }
-    return out;
 }
 
 std::string Lower(std::string s) {
@@ -182,10 +179,13 @@ std::string RichText::EscapeMarkup(std::string_view text) {
 }
 
 void RichText::Parse(std::vector<Styled>& out) const {
-    std::vector<Decoded> chars = DecodeWithOffsets(value);
+    std::vector<Decoded>& chars = decoded;
+    DecodeWithOffsets(value, chars);
     out.clear();
-    std::vector<Color> colors;
-    std::vector<float> sizes;
+    std::vector<Color>& colors = colorStack;
+    std::vector<float>& sizes = sizeStack;
+    colors.clear();
+    sizes.clear();
     int boldDepth = 0, italicDepth = 0;
     bool noparse = false;
     auto emit = [&](char32_t c, int index) {

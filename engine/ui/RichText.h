@@ -34,6 +34,12 @@ class RichText : public Graphic {
 public:
     PLEXO_COMPONENT(RichText, 0)
 
+    // A character of the markup and the byte it starts at, as the parser reads it.
+    struct Decoded {
+        char32_t c;
+        int index;
+    };
+
     struct CharacterInfo {
         char32_t character = 0;
         int index = 0;  // byte offset of the character in text()
@@ -118,6 +124,9 @@ private:
     // Kept between rebuilds, so that a label whose text changes reuses their storage.
     std::vector<Styled> styled;
     std::vector<LineExtent> lines;
+    mutable std::vector<Decoded> decoded;
+    mutable std::vector<Color> colorStack;
+    mutable std::vector<float> sizeStack;
     Rect builtFor;
     bool dirty = true;
     uint64_t version = 0;
