@@ -1,6 +1,7 @@
 #include "engine/ui/RichText.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -77,17 +78,17 @@ std::optional<Color> ParseColor(std::string v) {
         auto byteAt = [&](size_t i, bool doubled) {
             return doubled ? HexDigit(hex[i]) * 17 : HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1]);
         };
-        std::vector<int> bytes;
+        std::array<int, 4> bytes{0, 0, 0, 255};
+        size_t count = 0;
         if (hex.size() == 3 || hex.size() == 4) {
             for (size_t i = 0; i < hex.size(); ++i)
-                bytes.push_back(byteAt(i, true));
+                bytes[count++] = byteAt(i, true);
         } else if (hex.size() == 6 || hex.size() == 8) {
             for (size_t i = 0; i < hex.size(); i += 2)
-                bytes.push_back(byteAt(i, false));
+                bytes[count++] = byteAt(i, false);
         } else {
             return std::nullopt;
         }
-        if (bytes.size() == 3) bytes.push_back(255);
         return Color32(static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1]),
                        static_cast<uint8_t>(bytes[2]), static_cast<uint8_t>(bytes[3]))
             .ToColor();

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -222,6 +223,30 @@ TEST(RichText, EditedVerticesReachTheDrawnMeshOnlyWhenPushedBack) {
     label->SetText("ab!");
     EXPECT_EQ(label->textInfo().meshInfo[0].vertices[0], rest[0]);
     EXPECT_EQ(label->meshes()[0].vertexCount(), 12);
+}
+
+// A clock's label changes every second: once its storage has grown to the texts it shows, a new
+// text rebuilds without touching the heap.
+TEST(RichText, ANewTextRebuildsWithoutAllocatingOnceItsStorageHasGrown) {
+    TestWorld world;
+    RichText* label = MakeLabel("0:59");
+    const std::string texts[] = {"0:58", "<b>0:57</b>", "<color=#FF0000>0:56</color>",
+                                 "<size=12>0:55</size>"};
+    auto showAll = [&] {
+        for (const std::string& text : texts) {
+            label->SetText(text);
+            (void)label->textInfo();
+        }
+    };
+    showAll();
+    // The texts again, made before counting and handed over whole.
+    std::string again[] = {"0:54", "<b>0:53</b>", "<color=#FF0000>0:52</color>", "<size=12>0:51</size>"};
+    AllocationCounter counter;
+    for (std::string& text : again) {
+        label->SetText(std::move(text));
+        EXPECT_EQ(label->textInfo().characterCount, 4);
+    }
+    EXPECT_EQ(counter.Count(), 0);
 }
 
 TEST(Labels, EveryTextChangeIsTraced) {
