@@ -37,9 +37,15 @@ int DepthOf(const Transform* t) {
     return depth;
 }
 
+// Whether two poses are the same but for rounding: within 0.1 mm and 0.1 mrad. Poses read back from
+// the hierarchy differ from the ones written by a few float steps; the turn between them is
+// measured by the vector part of the rotation from one to the other, since the cosine (a dot
+// product near 1) cannot tell such turns from noise.
 bool SamePose(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > 1e-8f) return false;
-    return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+    btQuaternion turn = a.getRotation().inverse() * b.getRotation();
+    btScalar halfSine2 = turn.x() * turn.x() + turn.y() * turn.y() + turn.z() * turn.z();
+    return halfSine2 <= btScalar(2.5e-9);
 }
 
 // Bullet's damping is the share of velocity lost per second; the engine's drag is a rate.
