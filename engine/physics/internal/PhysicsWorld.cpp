@@ -12,6 +12,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/internal/BodyRuntime.h"
+#include "engine/physics/internal/DynamicsWorld.h"
 #include "engine/physics/internal/JointRuntime.h"
 #include "engine/physics/internal/PhysicsSystem.h"
 
@@ -119,10 +120,17 @@ PhysicsWorld::PhysicsWorld(PhysicsSystem& system, Scene* scene)
       sceneHandle(scene ? static_cast<Object*>(scene)->handle() : ObjectHandle{}) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    // Box against box goes through GJK like every other pair of convex shapes. Bullet's own box-box
+    // test keeps no contact from one step to the next and only reports boxes that overlap, so a box
+    // resting on a box loses its contact each time it has been pushed clear, drops and lands
+    // again: a caught ragdoll's foot never came to rest on a floor.
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                            configuration->getCollisionAlgorithmCreateFunc(
+                                                CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                         configuration.get());
+    dynamics = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                               configuration.get());
     // Static colliders' bounds are refreshed when they move (SyncCollider), not on every step.
     dynamics->setForceUpdateAllAabbs(false);
     layerFilter = std::make_unique<LayerFilter>(system);
@@ -545,7 +553,6 @@ void PhysicsWorld::RebuildBody(BodyRuntime* b) {
                                                       dynamic ? inertia : btVector3(0, 0, 0));
         b->body = std::make_unique<btRigidBody>(info);
         b->body->setUserPointer(b);
-        b->body->setSleepingThresholds(0.1f, 0.1f);
         if (dynamic) {
             b->body->setLinearVelocity(ToBt(rb.velocity()));
             b->body->setAngularVelocity(ToBt(rb.angularVelocity()));

@@ -22,6 +22,7 @@ class Transform;
 
 namespace engine::detail {
 
+class DynamicsWorld;
 class PhysicsSystem;
 struct BodyRuntime;
 struct JointRuntime;
@@ -117,7 +118,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<DynamicsWorld> dynamics;
     std::unique_ptr<btOverlapFilterCallback> layerFilter;
 
     btDbvt queryTree;
