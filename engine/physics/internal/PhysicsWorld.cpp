@@ -717,8 +717,15 @@ void PhysicsWorld::WriteBack() {
         b->depth = DepthOf(b->owner->transform());
         writeOrder.push_back(b);
     }
-    std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                     [](const BodyRuntime* x, const BodyRuntime* y) { return x->depth < y->depth; });
+    // By depth, keeping the bodies' order within a depth. An insertion sort: std::stable_sort takes a
+    // buffer from the heap on every call, and the order barely changes from one step to the next.
+    for (size_t i = 1; i < writeOrder.size(); ++i) {
+        BodyRuntime* b = writeOrder[i];
+        size_t j = i;
+        for (; j > 0 && writeOrder[j - 1]->depth > b->depth; --j)
+            writeOrder[j] = writeOrder[j - 1];
+        writeOrder[j] = b;
+    }
     for (auto* b : writeOrder) {
         btTransform pose = b->body->getWorldTransform() * b->offset.inverse();
         if (pose == b->lastWritten) continue;
