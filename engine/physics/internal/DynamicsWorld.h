@@ -12,7 +12,8 @@ namespace engine::detail {
 // when all of them have. Bullet's own test holds the speed of the centre and the turning rate each
 // under a fixed figure, which a small part never meets while it rests against a joint limit: a
 // forearm that turns at 1 rad/s about its own length for one step moves its surface by a
-// millimetre, but reads as turning ten times too fast, so a caught ragdoll never slept.
+// millimetre, but reads as turning ten times too fast, so a caught ragdoll never slept. (Kinematic
+// bodies are not in this pass; the physics world puts them to sleep once they stand still.)
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     // What a body moving at 0.1 m/s without turning has, in J/kg.

@@ -21,6 +21,8 @@ namespace engine::detail {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+// Seconds a kinematic body stands still before it sleeps: Bullet's deactivation time.
+constexpr float kKinematicRestTime = 2.0f;
 
 // Changes whenever the transform or one of its ancestors changes its local pose or parent.
 uint64_t ChainVersion(const Transform* t) {
@@ -357,7 +359,8 @@ void PhysicsWorld::SyncBody(BodyRuntime* b) {
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->body->updateInertiaTensor();
-    if (!b->owner->isKinematic()) b->body->activate(true);
+    b->body->activate(true);
+    b->stillFor = 0.0f;
 }
 
 void PhysicsWorld::SyncCollider(ColliderRuntime* c) {
@@ -580,7 +583,11 @@ void PhysicsWorld::RebuildBody(BodyRuntime* b) {
     } else {
         b->body->setLinearVelocity(btVector3(0, 0, 0));
         b->body->setAngularVelocity(btVector3(0, 0, 0));
-        b->body->forceActivationState(DISABLE_DEACTIVATION);
+        // Awake while its transform moves it (SyncBody wakes it), asleep once it has stood still
+        // (RestKinematicBodies): a sleeping kinematic body costs a step nothing and no longer keeps
+        // what rests on it awake.
+        b->body->forceActivationState(ACTIVE_TAG);
+        b->stillFor = 0.0f;
     }
     b->body->updateInertiaTensor();
     b->dynamicShape = dynamic;
@@ -707,6 +714,18 @@ void PhysicsWorld::Step(float dt) {
     if (bodies.empty()) return;
     dynamics->stepSimulation(dt, 0, dt);
     WriteBack();
+    RestKinematicBodies(dt);
+}
+
+void PhysicsWorld::RestKinematicBodies(float dt) {
+    // Bullet leaves kinematic bodies (massless, so also static to it) out of its own sleeping
+    // pass. One that its transform has not moved for the time a body takes to fall asleep sleeps.
+    for (auto* b : bodies) {
+        if (!b->body || !b->inDynamics || !b->owner->isKinematic()) continue;
+        if (b->body->getActivationState() == ISLAND_SLEEPING) continue;
+        b->stillFor += dt;
+        if (b->stillFor >= kKinematicRestTime) b->body->setActivationState(ISLAND_SLEEPING);
+    }
 }
 
 void PhysicsWorld::WriteBack() {

@@ -108,6 +108,7 @@ private:
     void DropBodyShape(BodyRuntime* body);
     void ApplyLayerMatrix();
     void WriteBack();
+    void RestKinematicBodies(float dt);
     bool PassesController(const ControllerQuery& query, const ColliderRuntime& collider) const;
 
     PhysicsSystem& system;

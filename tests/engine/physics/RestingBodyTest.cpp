@@ -186,3 +186,27 @@ TEST(RestingBody, AColliderThatMovesAgainstItsBodyReshapesItButOneCarriedAlongDo
     EXPECT_NEAR(local.x(), expected.x, 1e-4f);
     EXPECT_NEAR(local.z(), expected.z, 1e-4f);
 }
+
+TEST(RestingBody, AKinematicBodyThatStandsStillSleepsAndWakesWhatRestsOnItWhenItMoves) {
+    TestWorld world(kStep);
+    auto* platform = Box("Platform", {0, 0, 0}, {4, 0.5f, 4})->gameObject()->AddComponent<Rigidbody>();
+    platform->SetIsKinematic(true);
+    auto* crate = Box("Crate", {0, 1, 0}, {0.5f, 0.5f, 0.5f})->gameObject()->AddComponent<Rigidbody>();
+    world.Step(5 * 50);
+    EXPECT_EQ(Bullet(platform).getActivationState(), ISLAND_SLEEPING);
+    EXPECT_TRUE(crate->IsSleeping()) << "a still platform no longer keeps the crate on it awake";
+    float resting = crate->transform()->position().y;
+    EXPECT_NEAR(resting, 0.5f, 0.02f);
+
+    // Raised 2 cm a step for half a second: it wakes, and lifts the crate with it.
+    for (int i = 1; i <= 25; ++i) {
+        platform->transform()->SetPosition({0, 0.02f * float(i), 0});
+        world.Step();
+        EXPECT_NE(Bullet(platform).getActivationState(), ISLAND_SLEEPING);
+    }
+    EXPECT_FALSE(crate->IsSleeping());
+    EXPECT_GT(crate->transform()->position().y, resting + 0.35f);
+    world.Step(5 * 50);
+    EXPECT_EQ(Bullet(platform).getActivationState(), ISLAND_SLEEPING);
+    EXPECT_TRUE(crate->IsSleeping());
+}
