@@ -359,9 +359,11 @@ bool NavMeshData::Adopt(unsigned char* tile, int tileSize) {
     const dtMeshTile* baked = static_cast<const dtNavMesh*>(navMesh)->getTile(0);
     polygons = baked && baked->header ? baked->header->polyCount : 0;
     if (polygons == 0) return false;
-    // Nodes and path buffers as large as the mesh: only an unreachable end makes a path partial.
+    // Path buffers as large as the mesh and a node for every polygon: only an unreachable end makes a
+    // path partial. The node pool's hash has a bucket for every four nodes, so four nodes a polygon
+    // keep a search from walking chains of nodes that share a bucket; the search itself is the same.
     navQuery = dtAllocNavMeshQuery();
-    if (!navQuery || dtStatusFailed(navQuery->init(navMesh, std::clamp(polygons + 1, 64, 65535))))
+    if (!navQuery || dtStatusFailed(navQuery->init(navMesh, std::clamp(4 * polygons + 4, 64, 65535))))
         return false;
     straight.resize(static_cast<size_t>(polygons + 2) * 3);
     straightFlags.resize(static_cast<size_t>(polygons + 2));
@@ -444,14 +446,28 @@ int NavMeshData::AreaOf(dtPolyRef ref) const {
 }
 
 bool NavMeshData::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const {
+    Vector3 start;
+    dtPolyRef startRef = 0;
+    float d;
+    if (!Nearest(source, EndExtents(), areaMask, 3.4e38f, start, startRef, d)) {
+        path.cornerList.clear();
+        path.polygons.clear();
+        path.meshSerial = id;
+        path.pathStatus = NavMeshPathStatus::PathInvalid;
+        return false;
+    }
+    return CalculatePathFrom(start, startRef, target, areaMask, path);
+}
+
+bool NavMeshData::CalculatePathFrom(Vector3 start, dtPolyRef startRef, Vector3 target, int areaMask,
+                                    NavMeshPath& path) const {
     path.cornerList.clear();
     path.polygons.clear();
     path.meshSerial = id;
     path.pathStatus = NavMeshPathStatus::PathInvalid;
-    Vector3 start, end;
-    dtPolyRef startRef = 0, endRef = 0;
+    Vector3 end;
+    dtPolyRef endRef = 0;
     float d;
-    if (!Nearest(source, EndExtents(), areaMask, 3.4e38f, start, startRef, d)) return false;
     if (!Nearest(target, EndExtents(), areaMask, 3.4e38f, end, endRef, d)) return false;
 
     dtQueryFilter filter;

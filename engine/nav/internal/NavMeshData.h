@@ -77,6 +77,9 @@ public:
     Vector3 EndExtents() const;
     // Writes the path into `path` (its polygons, corners and status); false when invalid.
     bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const;
+    // The same from a start already looked up on the mesh (the nearest point and its polygon).
+    bool CalculatePathFrom(Vector3 start, dtPolyRef startRef, Vector3 target, int areaMask,
+                           NavMeshPath& path) const;
     // The area of a polygon.
     int AreaOf(dtPolyRef poly) const;
 
