@@ -168,9 +168,10 @@ void MatchRoster::NameSupportersAfterRoster() {
     for (int s = 0; s < supporters->childCount(); ++s) {
         Transform* supporter = supporters->GetChild(s);
         if (!supporter->GetComponent<HiderTarget>()) continue;
+        const Transform* slot = SlotPlayedBy(supporter);
         for (size_t i = 1; i < lobbyActors.size(); ++i) {
             Transform* actor = lobbyActors[i].get();
-            if (IsPlayerActor(actor) || !ActorsUseSameAiSlot(supporter, actor)) continue;
+            if (IsPlayerActor(actor) || !ActorsUseSameAiSlot(slot, actor)) continue;
             SetActorDisplayName(supporter, drawnAiNames[i]);
             break;
         }
@@ -198,10 +199,20 @@ bool MatchRoster::ActorsUseSameAiSlot(const Transform* first, const Transform* s
 int MatchRoster::GetAvatarCardIndex(const Transform* actor) const {
     if (!actor) return -1;
     if (IsPlayerActor(actor)) return 0;
+    const Transform* slot = SlotPlayedBy(actor);
     for (size_t i = 1; i < lobbyActors.size(); ++i) {
-        if (ActorsUseSameAiSlot(actor, lobbyActors[i].get())) return static_cast<int>(i);
+        if (ActorsUseSameAiSlot(slot, lobbyActors[i].get())) return static_cast<int>(i);
     }
     return -1;
+}
+
+// The AI hunter's own slot has no hider card and its name is the hunter's: a supporter drawn in
+// that slot plays the slot that was left out of the draw instead, so every hider shown carries a
+// name and a card of its own.
+const Transform* MatchRoster::SlotPlayedBy(const Transform* actor) const {
+    if (actor && hunterSlotStandIn && actor == hunterSlotStandIn.get() && slotLeftOut)
+        return slotLeftOut.get();
+    return actor;
 }
 
 std::shared_ptr<engine::Sprite> MatchRoster::GetAvatarSprite(const Transform* actor) const {
@@ -300,6 +311,8 @@ void MatchRoster::HideSupporters() {
 
 void MatchRoster::ActivateRandomSupporters(int count) {
     activeSupporters.clear();
+    hunterSlotStandIn = nullptr;
+    slotLeftOut = nullptr;
     std::vector<Ref<GameObject>> candidates;
     if (Transform* supporters = scene.hiderSupporters.get()) {
         for (int i = 0; i < supporters->childCount(); ++i) {
@@ -309,25 +322,47 @@ void MatchRoster::ActivateRandomSupporters(int count) {
         }
     }
     Shuffle(candidates);
-    // An AI hunter's own slot is not also played by a hider while others are free: that hider would
-    // carry the hunter's name and own no header card.
-    if (selectedHunterActor && !IsPlayerActor(selectedHunterActor.get())) {
-        std::stable_partition(candidates.begin(), candidates.end(), [this](const Ref<GameObject>& candidate) {
-            return !ActorsUseSameAiSlot(candidate->transform(), selectedHunterActor.get());
-        });
-    }
-    for (size_t i = 0; i < candidates.size() && static_cast<int>(i) < count; ++i) {
+    const size_t drawn = std::min(candidates.size(), static_cast<size_t>(std::max(count, 0)));
+    for (size_t i = 0; i < drawn; ++i) {
         GameObject* supporter = candidates[i].get();
         supporter->SetActive(true);
         if (!supporter->GetComponent<HiderWhistleEmitter>()) supporter->AddComponent<HiderWhistleEmitter>();
         activeSupporters.push_back(supporter);
     }
+    LendLeftOutSlotToHunterSlot(candidates, drawn);
+    NameSupportersAfterRoster();
     if (static_cast<int>(candidates.size()) < count) {
         engine::Log::Error(
             fmt::format(
                 "GamePlay requested {0} Hider Supporters but only found {1} valid HiderTarget objects.",
                 count, candidates.size()),
             &logContext);
+    }
+}
+
+// Finds the drawn supporter in the AI hunter's own slot and the first candidate left out of the
+// draw whose slot nobody plays; the first then plays the second's slot (`SlotPlayedBy`).
+void MatchRoster::LendLeftOutSlotToHunterSlot(const std::vector<Ref<GameObject>>& candidates, size_t drawn) {
+    const Transform* hunter = selectedHunterActor.get();
+    if (!hunter || IsPlayerActor(hunter)) return;
+    Transform* standIn = nullptr;
+    for (size_t i = 0; i < drawn; ++i) {
+        Transform* supporter = candidates[i]->transform();
+        if (ActorsUseSameAiSlot(supporter, hunter)) {
+            standIn = supporter;
+            break;
+        }
+    }
+    if (!standIn) return;
+    for (size_t i = drawn; i < candidates.size(); ++i) {
+        Transform* leftOut = candidates[i]->transform();
+        bool played = ActorsUseSameAiSlot(leftOut, hunter);
+        for (size_t k = 0; k < drawn && !played; ++k)
+            played = ActorsUseSameAiSlot(leftOut, candidates[k]->transform());
+        if (played) continue;
+        hunterSlotStandIn = standIn;
+        slotLeftOut = leftOut;
+        return;
     }
 }
 
@@ -357,8 +392,9 @@ Transform* MatchRoster::DecisionFigureOf(const Transform* hider, bool isPlayer) 
     for (const auto& actor : decisionActors) {
         if (!actor || actor == selectedHunterActor) continue;
         // An AI hider is never matched to the player's own figure.
-        bool matches = isPlayer ? IsPlayerActor(actor.get())
-                                : !IsPlayerActor(actor.get()) && ActorsUseSameAiSlot(actor.get(), hider);
+        bool matches =
+            isPlayer ? IsPlayerActor(actor.get())
+                     : !IsPlayerActor(actor.get()) && ActorsUseSameAiSlot(actor.get(), SlotPlayedBy(hider));
         if (matches) return actor.get();
     }
     return nullptr;

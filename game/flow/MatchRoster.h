@@ -57,7 +57,8 @@ public:
     void ChooseHunter(bool localPlayerIsHunter);
     engine::Transform* SelectedHunterActor() const { return selectedHunterActor.get(); }
 
-    // The AI hiders: all switched off, or `count` of them drawn and switched on.
+    // The AI hiders: all switched off, or `count` of them drawn and switched on. A drawn hider in
+    // the AI hunter's own slot plays a slot left out of the draw (`SlotPlayedBy`).
     void HideSupporters();
     void ActivateRandomSupporters(int count);
 
@@ -91,6 +92,10 @@ private:
     void PrepareRandomLobbyRevealOrder();
     static bool HasNamePart(const engine::Transform* actor, std::string_view part);
     int GetAvatarCardIndex(const engine::Transform* actor) const;
+    // The actor whose AI slot `actor` plays: itself but for the stand-in of the drawn hiders.
+    const engine::Transform* SlotPlayedBy(const engine::Transform* actor) const;
+    void LendLeftOutSlotToHunterSlot(const std::vector<engine::Ref<engine::GameObject>>& candidates,
+                                     size_t drawn);
     engine::Image* GetAvatarCardImage(int cardIndex) const;
     void SetAvatarForActorActive(const engine::Transform* actor, bool active);
     void ApplyLobbyPose(engine::Transform* actor);
@@ -108,4 +113,6 @@ private:
     std::vector<std::string> drawnAiNames;  // the name drawn for lobby actor i (none for index 0)
     engine::Ref<engine::Transform> selectedHunterActor;
     std::vector<engine::Ref<engine::GameObject>> activeSupporters;
+    engine::Ref<engine::Transform> hunterSlotStandIn;  // a drawn supporter in the AI hunter's slot
+    engine::Ref<engine::Transform> slotLeftOut;        // the left-out supporter whose slot it plays
 };

@@ -1,8 +1,10 @@
 // Whole matches played by the built game, headless, on both sides, checked from the trace it
-// writes. The player does nothing but close the ad break that stops the match after two minutes
-// of play.
+// writes. The player does nothing but close the ad break that stops a match still running after
+// two minutes of play.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,7 +60,9 @@ void ExpectACleanRun(const AppRun& run) {
 }  // namespace
 
 TEST(MatchRun, TheHiderSideHidesMeetsTheHunterAndIsCaughtToTheLastHider) {
-    AppRun run = RunMatch("--seconds 240 --seed 3");
+    // Seed 3 draws "Hider Hands" and "Hider Stand". The last of the three falls before the ad break
+    // is due, so the player does nothing at all.
+    AppRun run = RunMatch("--seconds 240 --seed 3", "");
     ASSERT_EQ(run.status, 0);
     ExpectACleanRun(run);
     std::vector<Shown> expected = LobbyCountdown();
@@ -70,18 +74,36 @@ TEST(MatchRun, TheHiderSideHidesMeetsTheHunterAndIsCaughtToTheLastHider) {
         expected.push_back(s);
     EXPECT_EQ(FirstMissing(run, expected), "");
 
-    // Each hider is recognised before it is taken as the target, each attack waits 0.45 s
-    // before its first shot, and shots come 1.35 s apart at the least.
-    double lastRecognised = -1, attackAt = -1, lastShot = -100;
-    int seen = 0, caught = 0, whistles = 0;
+    // Still hiders are recognised a step of 0.267 a tick (at once within 1.4 m) and taken as the
+    // target in the frame the level reaches 1; each attack waits 0.45 s before its first shot, and
+    // shots come 1.35 s apart at the least. Each whistle sounds.
+    constexpr double kStep = 0.12 / 0.45;
+    std::string suspect;
+    double level = 0, lastRecognised = -1, attackAt = -1, lastShot = -100;
+    int seen = 0, whistles = 0, whistleSounds = 0, investigations = 0;
+    std::vector<std::string> caught;
     bool firstShotOfAttack = false;
     for (const auto& e : run.trace) {
         const std::string ev = e["ev"];
         const double t = e["t"].get<double>();
-        if (ev == "recognition" && e["level"].get<double>() >= 1.0) lastRecognised = t;
+        if (ev == "recognition") {
+            const double now = e["level"].get<double>();
+            const std::string hider = e.contains("hider") ? e["hider"].get<std::string>() : "";
+            if (e.contains("dist") && e["dist"].get<double>() <= 1.4) {
+                EXPECT_DOUBLE_EQ(now, 1.0) << "at " << t;
+            } else if (e.contains("dist")) {
+                EXPECT_NEAR(now, (hider == suspect ? level : 0) + kStep, 0.002) << hider << " at " << t;
+            } else {
+                EXPECT_NEAR(now, std::max(level - kStep, 0.0), 0.002) << "falling at " << t;
+            }
+            suspect = hider;
+            level = now >= 1.0 ? 0 : now;
+            if (now >= 1.0) lastRecognised = t;
+        }
         if (ev == "target" && e["why"] == "seen") {
             ++seen;
             EXPECT_DOUBLE_EQ(t, lastRecognised) << "taken in the frame it was recognised";
+            suspect.clear();
         }
         if (ev == "attack") {
             attackAt = t;
@@ -96,12 +118,18 @@ TEST(MatchRun, TheHiderSideHidesMeetsTheHunterAndIsCaughtToTheLastHider) {
             lastShot = t;
             firstShotOfAttack = false;
         }
-        if (ev == "caught") ++caught;
+        if (ev == "caught") caught.push_back(e["obj"]);
         if (ev == "whistle") ++whistles;
+        if (ev == "sound" && e["obj"] == "Hider Whistle" && e["clip"] == "whistle") ++whistleSounds;
+        if (ev == "hunter_state" && e["state"] == "InvestigateTravel") ++investigations;
     }
-    EXPECT_EQ(caught, 3);
+    // The player, standing in the open, falls first; then the two AI hiders.
+    ASSERT_EQ(caught.size(), 3u);
+    EXPECT_EQ(caught[0], "Player Hider");
     EXPECT_GE(seen, 3);
     EXPECT_GT(whistles, 0);
+    EXPECT_EQ(whistleSounds, whistles);
+    EXPECT_GT(investigations, 0);
 }
 
 TEST(MatchRun, TheHunterSideWaitsHuntsAndLosesWhenTheClockRunsOut) {

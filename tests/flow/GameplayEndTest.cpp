@@ -2,6 +2,9 @@
 // "GamePlay" scene with short timings.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "engine/core/Lifetime.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ai/HunterProjectile.h"
@@ -62,6 +65,31 @@ GameplaySequenceController* StartMatch(TestWorld& world, PlayerProfile::GameMode
     return c;
 }
 
+// On the hider side the AI hunter is the "Hands" figure. Two of the three AI hiders are drawn;
+// each plays its own slot, but for a "Hands" hider, which plays the slot left out of the draw.
+struct HiderSideDraw {
+    std::set<std::string> drawn;
+    std::map<std::string, std::string> plays;  // drawn hider -> the slot it plays
+};
+const std::vector<HiderSideDraw> kHiderSideDraws = {
+    {{"Hider Sit", "Hider Stand"}, {{"Hider Sit", "Sit"}, {"Hider Stand", "Stand"}}},
+    {{"Hider Hands", "Hider Sit"}, {{"Hider Hands", "Stand"}, {"Hider Sit", "Sit"}}},
+    {{"Hider Hands", "Hider Stand"}, {{"Hider Hands", "Sit"}, {"Hider Stand", "Stand"}}},
+};
+// The hider-side header cards: the player, "Sit" and "Stand".
+const std::map<std::string, size_t> kCardOfSlot = {{"Sit", 1}, {"Stand", 2}};
+// Enough seeds for every pair to be drawn at least once.
+constexpr uint32_t kDrawSeeds = 6;
+
+const HiderSideDraw* DrawOf(const GameplaySequenceController& c) {
+    std::set<std::string> drawn;
+    for (const auto& s : c.ActiveSupporters())
+        drawn.insert(s->name());
+    for (const auto& d : kHiderSideDraws)
+        if (d.drawn == drawn) return &d;
+    return nullptr;
+}
+
 }  // namespace
 
 TEST(GameplayKnockDown, SupportersCarryTheNamesOfTheirRosterSlots) {
@@ -95,7 +123,7 @@ TEST(GameplayKnockDown, ACaughtAiHiderIsAnnouncedAndItsHeaderCardTurnsRed) {
             EXPECT_EQ(HiderTarget::RemainingActiveCount(), --inPlay);
             EXPECT_TRUE(Obj(GameplayNames::kMessageText)->activeSelf());
             EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), name + " is Down");
-            // The supporter of the hunter's own slot has no hider card; every other one has its own.
+            // Every drawn hider has a card of its own, the one in the hunter's slot included.
             bool carded = false;
             for (const auto& card : cards) {
                 const bool mine = CardText(card.get()) == name;
@@ -104,32 +132,35 @@ TEST(GameplayKnockDown, ACaughtAiHiderIsAnnouncedAndItsHeaderCardTurnsRed) {
                     EXPECT_EQ(CardColor(card.get()), kRed) << name;
                 }
             }
-            EXPECT_EQ(carded, supporter->name() != "Hider Hands") << supporter->name();
+            EXPECT_TRUE(carded) << supporter->name();
         }
         EXPECT_EQ(CardColor(cards[0].get()), Color::white()) << "the player's card stays";
         EXPECT_FALSE(Obj(GameplayNames::kEndGame)->activeSelf());
     }
 }
 
-TEST(GameplayKnockDown, AnAiHiderKnownToNoCardReddensTheCardOfItsSlotAndNeverThePlayers) {
-    struct Case {
-        const char* supporter;
-        size_t card;
-    };
-    // Hider side: the hunter is the "Hands" figure; the cards are the player, "Sit" and "Stand".
-    for (auto k : {Case{"Hider Stand", 2}, Case{"Hider Sit", 1}}) {
-        GameHooks hooks;
-        TestWorld world;
-        auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 60);
-        auto* hider = Figure(GameplayNames::kHiderSupporters, k.supporter);
-        hider->GetComponentInChildren<engine::RichText>(true)->SetText("Nobody");
-        hider->GetComponent<HiderTarget>()->Catch();
-        EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), "Nobody is Down");
-        const auto& cards = c->HiderCards();
-        for (size_t i = 0; i < cards.size(); ++i)
-            EXPECT_EQ(CardColor(cards[i].get()), i == k.card ? kRed : Color::white())
-                << k.supporter << " card " << i;
+TEST(GameplayKnockDown, AnAiHiderKnownToNoCardReddensTheCardOfTheSlotItPlaysAndNeverThePlayers) {
+    std::set<std::set<std::string>> seen;
+    for (uint32_t seed = 1; seed <= kDrawSeeds; ++seed) {
+        for (size_t pick = 0; pick < 2; ++pick) {
+            GameHooks hooks;
+            TestWorld world(kFrame, seed);
+            auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 60);
+            const HiderSideDraw* draw = DrawOf(*c);
+            ASSERT_NE(draw, nullptr) << "seed " << seed;
+            seen.insert(draw->drawn);
+            GameObject* hider = c->ActiveSupporters()[pick].get();
+            const size_t card = kCardOfSlot.at(draw->plays.at(hider->name()));
+            hider->GetComponentInChildren<engine::RichText>(true)->SetText("Nobody");
+            hider->GetComponent<HiderTarget>()->Catch();
+            EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), "Nobody is Down");
+            const auto& cards = c->HiderCards();
+            for (size_t i = 0; i < cards.size(); ++i)
+                EXPECT_EQ(CardColor(cards[i].get()), i == card ? kRed : Color::white())
+                    << "seed " << seed << ", " << hider->name() << ", card " << i;
+        }
     }
+    EXPECT_EQ(seen.size(), kHiderSideDraws.size()) << "every pair is drawn by one of the seeds";
 }
 
 TEST(GameplayKnockDown, TheCaughtPlayerHiderGetsTheEndGamePanelWhoseButtonsEndTheMatchAtOnce) {
@@ -374,17 +405,49 @@ TEST(GameplayFinalScreen, APlayersNameWithMarkupShowsAsWrittenEverywhere) {
     }
 }
 
-TEST(GameplaySupporters, OnTheHiderSideNoHiderPlaysTheAiHuntersSlot) {
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
+TEST(GameplaySupporters, AHiderDrawnInTheAiHuntersSlotPlaysTheSlotLeftOut) {
+    std::set<std::set<std::string>> seen;
+    for (uint32_t seed = 1; seed <= kDrawSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
         GameHooks hooks;
         TestWorld world(kFrame, seed);
         auto* c = StartMatch(world, PlayerProfile::GameMode::Hider, 60);
-        ASSERT_EQ(c->ActiveSupporters().size(), 2u);
-        for (const auto& s : c->ActiveSupporters())
-            EXPECT_NE(s->name(), "Hider Hands") << "seed " << seed;
+        const HiderSideDraw* draw = DrawOf(*c);
+        ASSERT_NE(draw, nullptr);
+        seen.insert(draw->drawn);
+        const std::string hunterName = Shown(Figure(GameplayNames::kDecisionCharacters, "Decision Hands"));
+        std::set<std::string> cardTexts;
+        for (const auto& card : c->HiderCards())
+            cardTexts.insert(CardText(card.get()));
+        for (const auto& supporter : c->ActiveSupporters()) {
+            const std::string& slot = draw->plays.at(supporter->name());
+            const std::string name = Shown(supporter.get());
+            EXPECT_EQ(name, Shown(Figure(GameplayNames::kDecisionCharacters, ("Decision " + slot).c_str())))
+                << supporter->name();
+            EXPECT_NE(name, hunterName) << supporter->name();
+            EXPECT_EQ(cardTexts.count(name), 1u) << supporter->name();
+        }
+        // Caught, it is announced under the name of the slot it plays, whose card turns red.
+        for (const auto& supporter : c->ActiveSupporters()) {
+            const std::string name = Shown(supporter.get());
+            GameObject* card = c->HiderCards()[kCardOfSlot.at(draw->plays.at(supporter->name()))].get();
+            EXPECT_EQ(CardText(card), name);
+            supporter->GetComponent<HiderTarget>()->Catch();
+            EXPECT_EQ(Shown(Obj(GameplayNames::kMessageText)), name + " is Down");
+            EXPECT_EQ(CardColor(card), kRed) << name;
+        }
     }
+    EXPECT_EQ(seen.size(), kHiderSideDraws.size()) << "every pair is drawn by one of the seeds";
+
+    // The player hunts: every slot hides, each as itself.
     GameHooks hooks;
     TestWorld world;
     auto* c = StartMatch(world, PlayerProfile::GameMode::Hunter, 60);
-    EXPECT_EQ(c->ActiveSupporters().size(), 3u) << "the player hunts: every slot hides";
+    ASSERT_EQ(c->ActiveSupporters().size(), 3u);
+    for (const auto& supporter : c->ActiveSupporters()) {
+        const std::string slot = supporter->name().substr(std::string("Hider ").size());
+        EXPECT_EQ(Shown(supporter.get()),
+                  Shown(Figure(GameplayNames::kDecisionCharacters, ("Decision " + slot).c_str())))
+            << supporter->name();
+    }
 }

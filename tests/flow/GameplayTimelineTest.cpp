@@ -364,8 +364,10 @@ TEST(GameplaySupporters, TheHiderSideGetsTwoAndTheHunterSideThreeEachWithAWhistl
             EXPECT_TRUE(world.Log().Errors().empty());
         }
         if (k.supporters == 2) {
-            // The AI hunter plays the "Hands" slot, so the pair comes from the two other slots.
-            EXPECT_EQ(picks, (std::set<std::set<std::string>>{{"Hider Sit", "Hider Stand"}}));
+            // A plain draw of two of the three, whichever slot the AI hunter plays.
+            EXPECT_EQ(picks, (std::set<std::set<std::string>>{{"Hider Sit", "Hider Stand"},
+                                                              {"Hider Hands", "Hider Sit"},
+                                                              {"Hider Hands", "Hider Stand"}}));
         }
     }
 }
