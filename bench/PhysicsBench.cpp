@@ -1,10 +1,12 @@
 // Physics and navigation queries on a fixture arena (the "GamePlay" arena is not built yet): rays,
 // sphere casts, a 20 m overlap into 128 colliders, a character controller move and a path across
-// the arena. Each reports heap allocations per call; the goal is none.
+// the arena. Each reports heap allocations per call; the goal is none. Also a caught ragdoll
+// settling on a floor: the time it takes to fall asleep and what a step costs before and after.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -12,6 +14,8 @@
 
 #include "bench/AllocationCount.h"
 #include "bench/NavMeshFigures.h"
+#include "content/characters/Humanoid.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +28,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsSystem.h"
 
 namespace {
 
@@ -180,5 +186,68 @@ void BM_NavMeshPathAcrossTheArena(benchmark::State& state) {
     bench::ReportNavMesh(state);
 }
 BENCHMARK(BM_NavMeshPathAcrossTheArena)->Unit(benchmark::kMicrosecond);
+
+// The humanoid's frozen ragdoll let go on a box floor, as a catch does, pushed on the chest: the
+// seconds until all its bodies sleep, microseconds per frame while it settles, and heap allocations
+// per physics step once it sleeps (the goal is none).
+void BM_CaughtRagdollSettles(benchmark::State& state) {
+    engine::Log::SetOutputEnabled(false);
+    constexpr float kStep = 0.02f;
+    double settleSeconds = 0, awakeSeconds = 0, asleepAllocs = 0;
+    long awakeSteps = 0, asleepSteps = 0, runs = 0;
+    for (auto _ : state) {
+        engine::Engine e;
+        e.time.fixedDeltaTime = kStep;
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform()->SetPosition({40, -0.5f, -60});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+        GameObject* figure = content::MakeHumanoid("Hider", nullptr, engine::Color::white(), {});
+        figure->transform()->SetPosition({40.3f, 0, -60.7f});
+        e.Step(kStep);
+        figure->GetComponent<engine::Animator>()->enabled = false;
+        auto bodies = figure->GetComponentsInChildren<engine::Rigidbody>(true);
+        engine::Rigidbody* chest = bodies.front();
+        for (auto* body : bodies) {
+            for (auto* collider : body->gameObject()->GetComponents<engine::Collider>())
+                collider->enabled = true;
+            body->SetIsKinematic(false);
+            body->SetUseGravity(true);
+            body->SetDetectCollisions(true);
+            if (body->gameObject()->name() == "Chest") chest = body;
+        }
+        chest->AddForceAtPosition({0, 0.65f, 3.5f}, chest->worldCenterOfMass(), engine::ForceMode::Impulse);
+        auto asleep = [&] {
+            for (auto* body : bodies)
+                if (!body->IsSleeping()) return false;
+            return true;
+        };
+        int steps = 0;
+        auto start = std::chrono::steady_clock::now();
+        while (!asleep() && steps < 30 * 50) {
+            e.Step(kStep);
+            ++steps;
+        }
+        awakeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        awakeSteps += steps;
+        settleSeconds += steps * double(kStep);
+        // The physics step alone: the rest of the frame (the figure's animator) is not physics'.
+        // The first steps after it falls asleep move its bodies into Bullet's tree of still
+        // proxies, a one-off; the steady steps after that are measured.
+        auto& physics = engine::detail::PhysicsSystem::Get();
+        for (int i = 0; i < 10; ++i)
+            physics.FixedStep();
+        long before = bench::MallocCalls();
+        for (int i = 0; i < 100; ++i)
+            physics.FixedStep();
+        asleepAllocs += double(bench::MallocCalls() - before);
+        asleepSteps += 100;
+        ++runs;
+    }
+    state.counters["seconds_to_sleep"] = runs ? settleSeconds / double(runs) : 0.0;
+    state.counters["us_per_awake_frame"] = awakeSteps ? 1e6 * awakeSeconds / double(awakeSteps) : 0.0;
+    state.counters["allocs_per_asleep_physics_step"] = asleepSteps ? asleepAllocs / double(asleepSteps) : 0.0;
+    engine::Log::SetOutputEnabled(true);
+}
+BENCHMARK(BM_CaughtRagdollSettles)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,6 +34,8 @@ struct BodyRuntime {
     bool dynamicShape = false;  // the shape was built for a dynamic body
     int layer = 0;
     uint64_t poseVersion = ~uint64_t(0);
+    // Seconds of simulation since a kinematic body's transform last moved it.
+    float stillFor = 0.0f;
     btTransform lastWritten = btTransform::getIdentity();
     int depth = 0;
 };

@@ -222,6 +222,7 @@ void ColliderRuntime::ComputeWorldShape(WorldShape& out) const {
             Vector3 c = t->TransformPoint(sphere.center());
             float r = sphere.radius() * std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
             out.capsule = CapsuleSegment{c, c, r};
+            out.segment = 0.0f;
             out.shapePosition = c;
             out.shapeRotation = t->rotation();
             out.bounds = BoundsOfCapsule(out.capsule);
@@ -250,6 +251,7 @@ void ColliderRuntime::ComputeWorldShape(WorldShape& out) const {
             Vector3 axis = rotation * Vector3::up();
             float half = h * 0.5f - r;
             out.capsule = CapsuleSegment{c - axis * half, c + axis * half, r};
+            out.segment = 2.0f * half;
             out.shapePosition = c;
             out.shapeRotation = rotation;
             out.bounds = BoundsOfCapsule(out.capsule);
@@ -290,7 +292,7 @@ Vector3 BulletSizeOf(const WorldShape& shape) {
             return Vector3(shape.capsule.radius, 0, 0);
         case ColliderKind::Capsule:
         case ColliderKind::CharacterController:
-            return Vector3(shape.capsule.radius, (shape.capsule.p1 - shape.capsule.p0).magnitude(), 0);
+            return Vector3(shape.capsule.radius, shape.segment, 0);
         case ColliderKind::Mesh:
             return shape.scale;
     }
@@ -356,8 +358,7 @@ float ColliderRuntime::Volume() const {
         case ColliderKind::Sphere:
         case ColliderKind::Capsule: {
             float r = shape.capsule.radius;
-            float length = (shape.capsule.p1 - shape.capsule.p0).magnitude();
-            return pi * r * r * length + 4.0f / 3.0f * pi * r * r * r;
+            return pi * r * r * shape.segment + 4.0f / 3.0f * pi * r * r * r;
         }
         default:
             return 0.0f;

@@ -34,6 +34,10 @@ struct WorldShape {
     ColliderKind kind = ColliderKind::Box;
     OrientedBox box;         // Box
     CapsuleSegment capsule;  // Sphere (a zero segment), Capsule and CharacterController
+    // The distance between the capsule's cap centres as its settings and scale make it. Measured
+    // between the world points instead, it would carry their rounding, which grows with the
+    // distance from the origin and changes as the capsule moves.
+    float segment = 0.0f;
     Matrix4x4 localToWorld;  // Mesh
     Matrix4x4 worldToLocal;  // Mesh
     Vector3 scale = Vector3::one();

@@ -12,6 +12,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/internal/BodyRuntime.h"
+#include "engine/physics/internal/DynamicsWorld.h"
 #include "engine/physics/internal/JointRuntime.h"
 #include "engine/physics/internal/PhysicsSystem.h"
 
@@ -20,6 +21,8 @@ namespace engine::detail {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+// Seconds a kinematic body stands still before it sleeps: Bullet's deactivation time.
+constexpr float kKinematicRestTime = 2.0f;
 
 // Changes whenever the transform or one of its ancestors changes its local pose or parent.
 uint64_t ChainVersion(const Transform* t) {
@@ -37,9 +40,15 @@ int DepthOf(const Transform* t) {
     return depth;
 }
 
+// Whether two poses are the same but for rounding: within 0.1 mm and 0.1 mrad. Poses read back from
+// the hierarchy differ from the ones written by a few float steps; the turn between them is
+// measured by the vector part of the rotation from one to the other, since the cosine (a dot
+// product near 1) cannot tell such turns from noise.
 bool SamePose(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > 1e-8f) return false;
-    return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+    btQuaternion turn = a.getRotation().inverse() * b.getRotation();
+    btScalar halfSine2 = turn.x() * turn.x() + turn.y() * turn.y() + turn.z() * turn.z();
+    return halfSine2 <= btScalar(2.5e-9);
 }
 
 // Bullet's damping is the share of velocity lost per second; the engine's drag is a rate.
@@ -113,10 +122,17 @@ PhysicsWorld::PhysicsWorld(PhysicsSystem& system, Scene* scene)
       sceneHandle(scene ? static_cast<Object*>(scene)->handle() : ObjectHandle{}) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    // Box against box goes through GJK like every other pair of convex shapes. Bullet's own box-box
+    // test keeps no contact from one step to the next and only reports boxes that overlap, so a box
+    // resting on a box loses its contact each time it has been pushed clear, drops and lands
+    // again: a caught ragdoll's foot never came to rest on a floor.
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                            configuration->getCollisionAlgorithmCreateFunc(
+                                                CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                         configuration.get());
+    dynamics = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                               configuration.get());
     // Static colliders' bounds are refreshed when they move (SyncCollider), not on every step.
     dynamics->setForceUpdateAllAabbs(false);
     layerFilter = std::make_unique<LayerFilter>(system);
@@ -343,7 +359,8 @@ void PhysicsWorld::SyncBody(BodyRuntime* b) {
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->body->updateInertiaTensor();
-    if (!b->owner->isKinematic()) b->body->activate(true);
+    b->body->activate(true);
+    b->stillFor = 0.0f;
 }
 
 void PhysicsWorld::SyncCollider(ColliderRuntime* c) {
@@ -539,7 +556,6 @@ void PhysicsWorld::RebuildBody(BodyRuntime* b) {
                                                       dynamic ? inertia : btVector3(0, 0, 0));
         b->body = std::make_unique<btRigidBody>(info);
         b->body->setUserPointer(b);
-        b->body->setSleepingThresholds(0.1f, 0.1f);
         if (dynamic) {
             b->body->setLinearVelocity(ToBt(rb.velocity()));
             b->body->setAngularVelocity(ToBt(rb.angularVelocity()));
@@ -567,7 +583,11 @@ void PhysicsWorld::RebuildBody(BodyRuntime* b) {
     } else {
         b->body->setLinearVelocity(btVector3(0, 0, 0));
         b->body->setAngularVelocity(btVector3(0, 0, 0));
-        b->body->forceActivationState(DISABLE_DEACTIVATION);
+        // Awake while its transform moves it (SyncBody wakes it), asleep once it has stood still
+        // (RestKinematicBodies): a sleeping kinematic body costs a step nothing and no longer keeps
+        // what rests on it awake.
+        b->body->forceActivationState(ACTIVE_TAG);
+        b->stillFor = 0.0f;
     }
     b->body->updateInertiaTensor();
     b->dynamicShape = dynamic;
@@ -694,6 +714,18 @@ void PhysicsWorld::Step(float dt) {
     if (bodies.empty()) return;
     dynamics->stepSimulation(dt, 0, dt);
     WriteBack();
+    RestKinematicBodies(dt);
+}
+
+void PhysicsWorld::RestKinematicBodies(float dt) {
+    // Bullet leaves kinematic bodies (massless, so also static to it) out of its own sleeping
+    // pass. One that its transform has not moved for the time a body takes to fall asleep sleeps.
+    for (auto* b : bodies) {
+        if (!b->body || !b->inDynamics || !b->owner->isKinematic()) continue;
+        if (b->body->getActivationState() == ISLAND_SLEEPING) continue;
+        b->stillFor += dt;
+        if (b->stillFor >= kKinematicRestTime) b->body->setActivationState(ISLAND_SLEEPING);
+    }
 }
 
 void PhysicsWorld::WriteBack() {
@@ -704,8 +736,15 @@ void PhysicsWorld::WriteBack() {
         b->depth = DepthOf(b->owner->transform());
         writeOrder.push_back(b);
     }
-    std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                     [](const BodyRuntime* x, const BodyRuntime* y) { return x->depth < y->depth; });
+    // By depth, keeping the bodies' order within a depth. An insertion sort: std::stable_sort takes a
+    // buffer from the heap on every call, and the order barely changes from one step to the next.
+    for (size_t i = 1; i < writeOrder.size(); ++i) {
+        BodyRuntime* b = writeOrder[i];
+        size_t j = i;
+        for (; j > 0 && writeOrder[j - 1]->depth > b->depth; --j)
+            writeOrder[j] = writeOrder[j - 1];
+        writeOrder[j] = b;
+    }
     for (auto* b : writeOrder) {
         btTransform pose = b->body->getWorldTransform() * b->offset.inverse();
         if (pose == b->lastWritten) continue;

@@ -22,6 +22,7 @@ class Transform;
 
 namespace engine::detail {
 
+class DynamicsWorld;
 class PhysicsSystem;
 struct BodyRuntime;
 struct JointRuntime;
@@ -107,6 +108,7 @@ private:
     void DropBodyShape(BodyRuntime* body);
     void ApplyLayerMatrix();
     void WriteBack();
+    void RestKinematicBodies(float dt);
     bool PassesController(const ControllerQuery& query, const ColliderRuntime& collider) const;
 
     PhysicsSystem& system;
@@ -117,7 +119,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<DynamicsWorld> dynamics;
     std::unique_ptr<btOverlapFilterCallback> layerFilter;
 
     btDbvt queryTree;
