@@ -487,7 +487,7 @@ GameObject* BuildPlayerHider(Color colour, const HiderButtons& buttons, SelfPain
 
 // Only the floors and ramps are walked; the walls, parapets, pillars and props block, so no wall or
 // prop top is walkable. The lobby set and the waiting room lie outside the arena and stay out of the
-// bake (they would only widen its grid).
+// bake (they would only widen its grid). The build bakes this mesh ahead into kArenaNavMeshFile.
 void BuildArenaNavMesh(GameObject* arena) {
     Transform* root = arena->transform();
     for (const char* walkable : {"Floors", "Ramps"}) {
@@ -502,6 +502,12 @@ void BuildArenaNavMesh(GameObject* arena) {
     auto* surface = GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
     surface->agentRadius = 0.3f;
     surface->agentHeight = 2.0f;
+    // Cells of 0.15 m (half the radius, so walls erode by the radius exactly) and regions merged up
+    // to 50 m²: the same walkable floor in 286 polygons instead of 449 slivered ones (docs/navigation.md).
+    surface->cellSize = 0.15f;
+    surface->minRegionArea = 4.0f;
+    surface->mergeRegionArea = 50.0f;
+    surface->bakedMeshFile = kArenaNavMeshFile;
 }
 
 void BuildGamePlayScene(engine::Scene&) {

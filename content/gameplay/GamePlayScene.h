@@ -13,4 +13,7 @@ void BuildGamePlayScene(engine::Scene& scene);
 // bakes it, walked on "Arena/Floors" and "Arena/Ramps" and blocked by every other arena solid.
 void BuildArenaNavMesh(engine::GameObject* arena);
 
+// The arena's mesh as the build bakes it (tools/navbake), next to the executables.
+inline constexpr const char* kArenaNavMeshFile = "arena.navmesh";
+
 }  // namespace content

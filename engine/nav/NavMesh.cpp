@@ -33,7 +33,7 @@ bool NavMesh::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMes
     float distance = 0.0f;
     for (const auto& mesh : meshes) {
         if (mesh->Nearest(source, mesh->EndExtents(), areaMask, 3.4e38f, nearest, poly, distance))
-            return mesh->CalculatePath(source, target, areaMask, path);
+            return mesh->CalculatePathFrom(nearest, poly, target, areaMask, path);
     }
     path.ClearCorners();
     return false;

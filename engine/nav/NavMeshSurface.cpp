@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -104,6 +106,15 @@ private:
     detail::NavBakeInput& out;
 };
 
+bool bakedDirectoryChosen = false;
+std::string bakedDirectory;
+
+std::string ExecutableDirectory() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.parent_path().string();
+}
+
 }  // namespace
 
 NavMeshSurface::NavMeshSurface() = default;
@@ -118,6 +129,7 @@ NavMeshSurface::NavMeshSurface(const NavMeshSurface& other)
       cellHeight(other.cellHeight),
       minRegionArea(other.minRegionArea),
       mergeRegionArea(other.mergeRegionArea),
+      bakedMeshFile(other.bakedMeshFile),
       data(other.data) {}
 
 NavMeshSurface::~NavMeshSurface() {
@@ -128,8 +140,27 @@ int NavMeshSurface::BakesPerformed() {
     return detail::NavMeshData::BakesPerformed();
 }
 
+const std::string& NavMeshSurface::BakedMeshDirectory() {
+    if (!bakedDirectoryChosen) {
+        bakedDirectoryChosen = true;
+        bakedDirectory = ExecutableDirectory();
+    }
+    return bakedDirectory;
+}
+
+void NavMeshSurface::SetBakedMeshDirectory(std::string directory) {
+    bakedDirectoryChosen = true;
+    bakedDirectory = std::move(directory);
+}
+
 void NavMeshSurface::Awake() {
-    if (!data) BuildNavMesh();
+    if (data) return;
+    detail::NavBakeInput input;
+    CollectInput(input);
+    const detail::NavBakeSettings settings = Settings();
+    std::shared_ptr<const detail::NavMeshData> mesh = LoadBakedMesh(input, settings);
+    if (!mesh) mesh = Bake(input, settings);
+    Use(std::move(mesh));
 }
 
 void NavMeshSurface::OnEnable() {
@@ -146,15 +177,27 @@ void NavMeshSurface::OnDisable() {
 
 void NavMeshSurface::BuildNavMesh() {
     detail::NavBakeInput input;
+    CollectInput(input);
+    const detail::NavBakeSettings settings = Settings();
+    Use(Bake(input, settings));
+}
+
+bool NavMeshSurface::SaveBakedMesh(const std::string& path) const {
+    return data && data->SaveBaked(path);
+}
+
+void NavMeshSurface::CollectInput(detail::NavBakeInput& input) const {
     GeometryCollector collector(input);
-    Scene* scene = gameObject()->scene();
-    for (GameObject* root : scene->GetRootGameObjects()) {
+    for (GameObject* root : gameObject()->scene()->GetRootGameObjects()) {
         for (Collider* collider : root->GetComponentsInChildren<Collider>(false)) {
             if (!collider->IsEnabledSelf() || collider->isTrigger()) continue;
             const NavMeshSource* source = collider->gameObject()->GetComponentInParent<NavMeshSource>();
             if (source) collector.Add(*collider, source->area);
         }
     }
+}
+
+detail::NavBakeSettings NavMeshSurface::Settings() const {
     detail::NavBakeSettings settings;
     settings.agentRadius = agentRadius;
     settings.agentHeight = agentHeight;
@@ -164,10 +207,48 @@ void NavMeshSurface::BuildNavMesh() {
     settings.cellHeight = std::max(cellHeight, 0.01f);
     settings.minRegionArea = std::max(minRegionArea, 0.0f);
     settings.mergeRegionArea = std::max(mergeRegionArea, 0.0f);
-    auto baked = detail::NavMeshData::Bake(scene->name(), input, settings);
+    return settings;
+}
+
+std::shared_ptr<const detail::NavMeshData> NavMeshSurface::LoadBakedMesh(
+    const detail::NavBakeInput& input, const detail::NavBakeSettings& settings) {
+    const std::string& directory = BakedMeshDirectory();
+    if (bakedMeshFile.empty() || directory.empty()) return nullptr;
+    detail::BakedFileLoad result = detail::BakedFileLoad::Missing;
+    auto mesh = detail::NavMeshData::LoadBaked(gameObject()->scene()->name(), input, settings,
+                                               directory + "/" + bakedMeshFile, result);
+    // The file's name only, not where it lies: runs from two checkouts log the same lines.
+    switch (result) {
+        case detail::BakedFileLoad::Loaded:
+            Log::Info("Loaded the baked navigation mesh " + bakedMeshFile + ".", this);
+            break;
+        case detail::BakedFileLoad::Kept:
+            break;  // loaded or baked before in this run
+        case detail::BakedFileLoad::Missing:
+            Log::Info("Baking the navigation mesh: there is no " + bakedMeshFile + " to load.", this);
+            break;
+        case detail::BakedFileLoad::Unreadable:
+            Log::Info("Baking the navigation mesh: " + bakedMeshFile + " can't be read.", this);
+            break;
+        case detail::BakedFileLoad::OtherInput:
+            Log::Info("Baking the navigation mesh: " + bakedMeshFile +
+                          " was baked from other geometry or settings.",
+                      this);
+            break;
+    }
+    return mesh;
+}
+
+std::shared_ptr<const detail::NavMeshData> NavMeshSurface::Bake(const detail::NavBakeInput& input,
+                                                                const detail::NavBakeSettings& settings) {
+    auto baked = detail::NavMeshData::Bake(gameObject()->scene()->name(), input, settings);
     if (!baked) Log::Warning("The navigation mesh bake found nothing walkable in the scene.", this);
+    return baked;
+}
+
+void NavMeshSurface::Use(std::shared_ptr<const detail::NavMeshData> mesh) {
     if (registered && data) detail::NavSystem::Get().RemoveMesh(data.get());
-    data = baked;
+    data = std::move(mesh);
     registered = false;
     if (data && isActiveAndEnabled()) {
         detail::NavSystem::Get().AddMesh(data);

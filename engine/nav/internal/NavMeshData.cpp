@@ -22,11 +22,31 @@ namespace {
 int bakes = 0;
 uint64_t nextSerial = 1;
 
-// Kept bakes, most recently used first.
+// Kept bakes, most recently used first. A bake that found nothing walkable is kept as null.
 constexpr size_t kKeptBakes = 8;
-std::vector<std::pair<std::string, std::shared_ptr<const NavMeshData>>>& Kept() {
-    static std::vector<std::pair<std::string, std::shared_ptr<const NavMeshData>>> kept;
+using KeptBake = std::pair<std::string, std::shared_ptr<const NavMeshData>>;
+std::vector<KeptBake>& Kept() {
+    static std::vector<KeptBake> kept;
     return kept;
+}
+
+// The kept bake of `key`, moved to the front; null when there is none.
+const KeptBake* FindKept(const std::string& key) {
+    auto& kept = Kept();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].first == key) {
+            std::rotate(kept.begin(), kept.begin() + static_cast<long>(i),
+                        kept.begin() + static_cast<long>(i) + 1);
+            return &kept.front();
+        }
+    }
+    return nullptr;
+}
+
+void Keep(const std::string& key, std::shared_ptr<const NavMeshData> data) {
+    auto& kept = Kept();
+    kept.insert(kept.begin(), {key, std::move(data)});
+    if (kept.size() > kKeptBakes) kept.pop_back();
 }
 
 // FNV-1a over the bytes of the input and the settings.
@@ -41,18 +61,51 @@ struct Hasher {
     }
 };
 
-std::string KeyOf(const std::string& scene, const NavBakeInput& input, const NavBakeSettings& s) {
-    Hasher hash;
-    hash.Add(input.vertices.data(), input.vertices.size() * sizeof(float));
-    hash.Add(input.triangles.data(), input.triangles.size() * sizeof(int));
-    hash.Add(input.areas.data(), input.areas.size());
-    const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb,    s.agentSlope,
-                              s.cellSize,    s.cellHeight,  s.minRegionArea, s.mergeRegionArea};
-    hash.Add(settings, sizeof(settings));
+std::string KeyOf(const std::string& scene, uint64_t inputHash) {
     char digits[17];
-    std::snprintf(digits, sizeof(digits), "%016llx", static_cast<unsigned long long>(hash.h));
+    std::snprintf(digits, sizeof(digits), "%016llx", static_cast<unsigned long long>(inputHash));
     return scene + "|" + digits;
 }
+
+// The voxel configuration a bake of `input` runs with.
+rcConfig ConfigFor(const NavBakeInput& input, const NavBakeSettings& s) {
+    rcConfig cfg;
+    std::memset(&cfg, 0, sizeof(cfg));
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    // Regions are counted in cells: the areas in square metres hold whatever the cell size.
+    cfg.minRegionArea = static_cast<int>(std::lround(s.minRegionArea / (cfg.cs * cfg.cs)));
+    cfg.mergeRegionArea = static_cast<int>(std::lround(s.mergeRegionArea / (cfg.cs * cfg.cs)));
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    const int nv = static_cast<int>(input.vertices.size() / 3);
+    if (nv > 0) rcCalcBounds(input.vertices.data(), nv, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
+
+// A baked mesh file: this header, then the Detour tile. The version changes with the layout of the
+// file and with anything in the bake code that changes its output without changing its input.
+constexpr char kBakedFileMagic[8] = {'P', 'L', 'X', 'N', 'A', 'V', 'M', 'S'};
+constexpr uint32_t kBakedFileVersion = 1;
+struct BakedFileHeader {
+    char magic[8];
+    uint32_t version;
+    uint32_t tileSize;
+    uint64_t inputHash;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
 struct RecastBuffers {
     rcHeightfield* solid = nullptr;
@@ -100,22 +153,103 @@ public:
 
 std::shared_ptr<const NavMeshData> NavMeshData::Bake(const std::string& sceneName, const NavBakeInput& input,
                                                      const NavBakeSettings& settings) {
-    std::string key = KeyOf(sceneName, input, settings);
-    auto& kept = Kept();
-    for (size_t i = 0; i < kept.size(); ++i) {
-        if (kept[i].first == key) {
-            auto entry = kept[i];
-            kept.erase(kept.begin() + static_cast<long>(i));
-            kept.insert(kept.begin(), entry);
-            return entry.second;
-        }
-    }
+    const uint64_t hash = InputHash(input, settings);
+    const std::string key = KeyOf(sceneName, hash);
+    if (const KeptBake* kept = FindKept(key)) return kept->second;
     ++bakes;
     std::shared_ptr<NavMeshData> data(new NavMeshData());
+    data->inputHash = hash;
     if (!data->Build(input, settings)) data.reset();
-    kept.insert(kept.begin(), {key, data});
-    if (kept.size() > kKeptBakes) kept.pop_back();
+    Keep(key, data);
     return data;
+}
+
+std::shared_ptr<const NavMeshData> NavMeshData::LoadBaked(const std::string& sceneName,
+                                                          const NavBakeInput& input,
+                                                          const NavBakeSettings& settings,
+                                                          const std::string& path, BakedFileLoad& result) {
+    const uint64_t hash = InputHash(input, settings);
+    const std::string key = KeyOf(sceneName, hash);
+    if (const KeptBake* kept = FindKept(key)) {
+        result = BakedFileLoad::Kept;
+        return kept->second;
+    }
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        result = BakedFileLoad::Missing;
+        return nullptr;
+    }
+    result = BakedFileLoad::Unreadable;
+    BakedFileHeader header;
+    if (std::fread(&header, sizeof(header), 1, file.get()) != 1 ||
+        std::memcmp(header.magic, kBakedFileMagic, sizeof(kBakedFileMagic)) != 0 ||
+        header.version != kBakedFileVersion || header.tileSize == 0 || header.tileSize > (1u << 30))
+        return nullptr;
+    if (header.inputHash != hash) {
+        result = BakedFileLoad::OtherInput;
+        return nullptr;
+    }
+    auto* tile = static_cast<unsigned char*>(dtAlloc(header.tileSize, DT_ALLOC_PERM));
+    if (!tile) return nullptr;
+    if (std::fread(tile, 1, header.tileSize, file.get()) != header.tileSize ||
+        std::fgetc(file.get()) != EOF) {
+        dtFree(tile);
+        return nullptr;
+    }
+    std::shared_ptr<NavMeshData> data(new NavMeshData());
+    data->id = nextSerial++;
+    data->inputHash = hash;
+    data->bakeSettings = settings;
+    data->bakedTile.assign(tile, tile + header.tileSize);
+    if (!data->Adopt(tile, static_cast<int>(header.tileSize))) return nullptr;
+    Keep(key, data);
+    result = BakedFileLoad::Loaded;
+    return data;
+}
+
+uint64_t NavMeshData::InputHash(const NavBakeInput& input, const NavBakeSettings& s) {
+    Hasher hash;
+    hash.Add(&kBakedFileVersion, sizeof(kBakedFileVersion));
+    const int detourVersion = DT_NAVMESH_VERSION;
+    hash.Add(&detourVersion, sizeof(detourVersion));
+    hash.Add(input.vertices.data(), input.vertices.size() * sizeof(float));
+    hash.Add(input.triangles.data(), input.triangles.size() * sizeof(int));
+    hash.Add(input.areas.data(), input.areas.size());
+    const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb,    s.agentSlope,
+                              s.cellSize,    s.cellHeight,  s.minRegionArea, s.mergeRegionArea};
+    hash.Add(settings, sizeof(settings));
+    const rcConfig cfg = ConfigFor(input, s);
+    hash.Add(&cfg, sizeof(cfg));
+    return hash.h;
+}
+
+bool NavMeshData::SaveBaked(const std::string& path) const {
+    if (bakedTile.empty()) return false;
+    BakedFileHeader header;
+    std::memset(&header, 0, sizeof(header));
+    std::memcpy(header.magic, kBakedFileMagic, sizeof(kBakedFileMagic));
+    header.version = kBakedFileVersion;
+    header.tileSize = static_cast<uint32_t>(bakedTile.size());
+    header.inputHash = inputHash;
+    // Written beside the file and moved over it, so that a reader never sees half a file.
+    const std::string part = path + ".part";
+    {
+        File file(std::fopen(part.c_str(), "wb"));
+        if (!file) return false;
+        bool written = std::fwrite(&header, sizeof(header), 1, file.get()) == 1 &&
+                       std::fwrite(bakedTile.data(), 1, bakedTile.size(), file.get()) == bakedTile.size();
+        written = std::fflush(file.get()) == 0 && written;
+        if (!written) {
+            file.reset();
+            std::remove(part.c_str());
+            return false;
+        }
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
 }
 
 int NavMeshData::BakesPerformed() {
@@ -134,24 +268,7 @@ bool NavMeshData::Build(const NavBakeInput& input, const NavBakeSettings& s) {
     const int nt = static_cast<int>(input.triangles.size() / 3);
     if (nv == 0 || nt == 0) return false;
 
-    rcConfig cfg;
-    std::memset(&cfg, 0, sizeof(cfg));
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    // Regions are counted in cells: the areas in square metres hold whatever the cell size.
-    cfg.minRegionArea = static_cast<int>(std::lround(s.minRegionArea / (cfg.cs * cfg.cs)));
-    cfg.mergeRegionArea = static_cast<int>(std::lround(s.mergeRegionArea / (cfg.cs * cfg.cs)));
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6.0f;
-    cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(input.vertices.data(), nv, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    const rcConfig cfg = ConfigFor(input, s);
 
     rcContext ctx(false);
     RecastBuffers b;
@@ -229,15 +346,24 @@ bool NavMeshData::Build(const NavBakeInput& input, const NavBakeSettings& s) {
     unsigned char* tileData = nullptr;
     int tileSize = 0;
     if (!dtCreateNavMeshData(&params, &tileData, &tileSize)) return false;
+    bakedTile.assign(tileData, tileData + tileSize);
+    return Adopt(tileData, tileSize);
+}
+
+bool NavMeshData::Adopt(unsigned char* tile, int tileSize) {
     navMesh = dtAllocNavMesh();
-    if (!navMesh || dtStatusFailed(navMesh->init(tileData, tileSize, DT_TILE_FREE_DATA))) {
-        dtFree(tileData);  // a mesh that failed to take the tile did not take ownership either
+    if (!navMesh || dtStatusFailed(navMesh->init(tile, tileSize, DT_TILE_FREE_DATA))) {
+        dtFree(tile);  // a mesh that failed to take the tile did not take ownership either
         return false;
     }
-    polygons = b.mesh->npolys;
-    // Nodes and path buffers as large as the mesh: only an unreachable end makes a path partial.
+    const dtMeshTile* baked = static_cast<const dtNavMesh*>(navMesh)->getTile(0);
+    polygons = baked && baked->header ? baked->header->polyCount : 0;
+    if (polygons == 0) return false;
+    // Path buffers as large as the mesh and a node for every polygon: only an unreachable end makes a
+    // path partial. The node pool's hash has a bucket for every four nodes, so four nodes a polygon
+    // keep a search from walking chains of nodes that share a bucket; the search itself is the same.
     navQuery = dtAllocNavMeshQuery();
-    if (!navQuery || dtStatusFailed(navQuery->init(navMesh, std::clamp(polygons + 1, 64, 65535))))
+    if (!navQuery || dtStatusFailed(navQuery->init(navMesh, std::clamp(4 * polygons + 4, 64, 65535))))
         return false;
     straight.resize(static_cast<size_t>(polygons + 2) * 3);
     straightFlags.resize(static_cast<size_t>(polygons + 2));
@@ -320,14 +446,28 @@ int NavMeshData::AreaOf(dtPolyRef ref) const {
 }
 
 bool NavMeshData::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const {
+    Vector3 start;
+    dtPolyRef startRef = 0;
+    float d;
+    if (!Nearest(source, EndExtents(), areaMask, 3.4e38f, start, startRef, d)) {
+        path.cornerList.clear();
+        path.polygons.clear();
+        path.meshSerial = id;
+        path.pathStatus = NavMeshPathStatus::PathInvalid;
+        return false;
+    }
+    return CalculatePathFrom(start, startRef, target, areaMask, path);
+}
+
+bool NavMeshData::CalculatePathFrom(Vector3 start, dtPolyRef startRef, Vector3 target, int areaMask,
+                                    NavMeshPath& path) const {
     path.cornerList.clear();
     path.polygons.clear();
     path.meshSerial = id;
     path.pathStatus = NavMeshPathStatus::PathInvalid;
-    Vector3 start, end;
-    dtPolyRef startRef = 0, endRef = 0;
+    Vector3 end;
+    dtPolyRef endRef = 0;
     float d;
-    if (!Nearest(source, EndExtents(), areaMask, 3.4e38f, start, startRef, d)) return false;
     if (!Nearest(target, EndExtents(), areaMask, 3.4e38f, end, endRef, d)) return false;
 
     dtQueryFilter filter;
