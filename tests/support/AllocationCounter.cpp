@@ -4,19 +4,21 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PLEXO_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PLEXO_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef PLEXO_COUNT_ALLOCATIONS
+#define PLEXO_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<long> allocations{0};
 std::atomic<int> counting{0};
 
-void* TryAllocate(std::size_t size) noexcept {
-    if (counting.load(std::memory_order_relaxed) > 0) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* Allocate(std::size_t size) {
-    if (void* p = TryAllocate(size)) return p;
-    throw std::bad_alloc();
-}
 }  // namespace
 
 AllocationCounter::AllocationCounter() : start(allocations.load()) {
@@ -30,6 +32,23 @@ AllocationCounter::~AllocationCounter() {
 long AllocationCounter::Count() const {
     return allocations.load() - start;
 }
+
+bool AllocationCounter::Counts() {
+    return PLEXO_COUNT_ALLOCATIONS != 0;
+}
+
+#if PLEXO_COUNT_ALLOCATIONS
+namespace {
+void* TryAllocate(std::size_t size) noexcept {
+    if (counting.load(std::memory_order_relaxed) > 0) allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* Allocate(std::size_t size) {
+    if (void* p = TryAllocate(size)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
 
 void* operator new(std::size_t size) {
     return Allocate(size);
@@ -63,3 +82,4 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif

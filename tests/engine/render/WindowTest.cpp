@@ -20,6 +20,12 @@ namespace {
 // SDL's offscreen video driver gives a window with a real GL context and no display; where it
 // cannot make a GL context the test skips (the EGL tests cover the renderer itself).
 TEST(Window, PresentShowsTheFinishedFrameByteForByte) {
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL keeps its GL driver loaded, with the driver's worker threads, until the process ends, and
+    // the leak checker's stop-the-world pass at exit crashes on them now and then. The window is
+    // tested in the normal build; the renderer's own tests run under the sanitizers.
+    GTEST_SKIP() << "the window's GL driver threads outlive the test under the leak checker";
+#endif
     TestWorld world;  // polling the window feeds the engine's input
     Window::Options options;
     options.width = 64;

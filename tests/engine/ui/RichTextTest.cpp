@@ -241,6 +241,7 @@ TEST(RichText, ANewTextRebuildsWithoutAllocatingOnceItsStorageHasGrown) {
     showAll();
     // The texts again, made before counting and handed over whole.
     std::string again[] = {"0:54", "<b>0:53</b>", "<color=#FF0000>0:52</color>", "<size=12>0:51</size>"};
+    if (!AllocationCounter::Counts()) GTEST_SKIP() << "operator new is the sanitizers' in this build";
     AllocationCounter counter;
     for (std::string& text : again) {
         label->SetText(std::move(text));
