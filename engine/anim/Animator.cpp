@@ -723,6 +723,16 @@ constexpr int HintIndex(AvatarIKHint hint) {
     return static_cast<int>(hint) & 3;
 }
 
+// Bits of `ikDefaultsPending`, shifted by 3 per limb.
+constexpr uint32_t kPendingGoalPosition = 1u << 0;
+constexpr uint32_t kPendingGoalRotation = 1u << 1;
+constexpr uint32_t kPendingHintPosition = 1u << 2;
+constexpr uint32_t kPendingLimb = kPendingGoalPosition | kPendingGoalRotation | kPendingHintPosition;
+
+constexpr uint32_t PendingBit(int limb, uint32_t bit) {
+    return bit << (3 * limb);
+}
+
 // A stable id for the warning about goals set outside the pass.
 constexpr int kOutsideIKPassWarning = Animator::StringToHash("<IK goal outside OnAnimatorIK>");
 
@@ -760,15 +770,33 @@ void Animator::RunIKPass() {
 
 void Animator::ResetIKGoals() {
     for (int i = 0; i < 4; ++i) {
-        Transform* mid = GetBoneTransform(kLimbs[i].mid);
-        Transform* tip = GetBoneTransform(kLimbs[i].tip);
-        ikGoals[i] = IKGoalState{tip ? tip->position() : Vector3::zero(),
-                                 tip ? tip->rotation() : Quaternion::identity(), 0.0f, 0.0f};
-        ikHints[i] = IKHintState{mid ? mid->position() : Vector3::zero(), 0.0f};
+        ikGoals[i].positionWeight = ikGoals[i].rotationWeight = 0.0f;
+        ikHints[i].weight = 0.0f;
+    }
+    ikDefaultsPending = PendingBit(0, kPendingLimb) | PendingBit(1, kPendingLimb) |
+                        PendingBit(2, kPendingLimb) | PendingBit(3, kPendingLimb);
+}
+
+void Animator::ResolveIKDefaults(int limb) const {
+    const uint32_t pending = (ikDefaultsPending >> (3 * limb)) & kPendingLimb;
+    if (!pending) return;
+    ikDefaultsPending &= ~PendingBit(limb, kPendingLimb);
+    Transform* tip = GetBoneTransform(kLimbs[limb].tip);
+    if (pending & kPendingGoalPosition) ikGoals[limb].position = tip ? tip->position() : Vector3::zero();
+    if (pending & kPendingGoalRotation)
+        ikGoals[limb].rotation = tip ? tip->rotation() : Quaternion::identity();
+    if (pending & kPendingHintPosition) {
+        Transform* mid = GetBoneTransform(kLimbs[limb].mid);
+        ikHints[limb].position = mid ? mid->position() : Vector3::zero();
     }
 }
 
 void Animator::SolveIKGoals() {
+    // Every default a solve reads is taken before any limb moves.
+    for (int i = 0; i < 4; ++i) {
+        const IKGoalState& g = ikGoals[i];
+        if (g.positionWeight > 0.0f || g.rotationWeight > 0.0f) ResolveIKDefaults(i);
+    }
     for (int i = 0; i < 4; ++i) {
         const IKGoalState& g = ikGoals[i];
         if (!(g.positionWeight > 0.0f) && !(g.rotationWeight > 0.0f)) continue;
@@ -795,11 +823,15 @@ bool Animator::CheckIKPass() {
 }
 
 void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 position) {
-    if (CheckIKPass()) ikGoals[GoalIndex(goal)].position = position;
+    if (!CheckIKPass()) return;
+    ikGoals[GoalIndex(goal)].position = position;
+    ikDefaultsPending &= ~PendingBit(GoalIndex(goal), kPendingGoalPosition);
 }
 
 void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
-    if (CheckIKPass()) ikGoals[GoalIndex(goal)].rotation = rotation.normalized();
+    if (!CheckIKPass()) return;
+    ikGoals[GoalIndex(goal)].rotation = rotation.normalized();
+    ikDefaultsPending &= ~PendingBit(GoalIndex(goal), kPendingGoalRotation);
 }
 
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
@@ -811,10 +843,12 @@ void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
 }
 
 Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+    ResolveIKDefaults(GoalIndex(goal));
     return ikGoals[GoalIndex(goal)].position;
 }
 
 Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
+    ResolveIKDefaults(GoalIndex(goal));
     return ikGoals[GoalIndex(goal)].rotation;
 }
 
@@ -827,7 +861,9 @@ float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
 }
 
 void Animator::SetIKHintPosition(AvatarIKHint hint, Vector3 position) {
-    if (CheckIKPass()) ikHints[HintIndex(hint)].position = position;
+    if (!CheckIKPass()) return;
+    ikHints[HintIndex(hint)].position = position;
+    ikDefaultsPending &= ~PendingBit(HintIndex(hint), kPendingHintPosition);
 }
 
 void Animator::SetIKHintPositionWeight(AvatarIKHint hint, float weight) {
@@ -835,6 +871,7 @@ void Animator::SetIKHintPositionWeight(AvatarIKHint hint, float weight) {
 }
 
 Vector3 Animator::GetIKHintPosition(AvatarIKHint hint) const {
+    ResolveIKDefaults(HintIndex(hint));
     return ikHints[HintIndex(hint)].position;
 }
 

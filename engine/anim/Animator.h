@@ -167,7 +167,9 @@ public:
 
     // IK goals, for OnAnimatorIK: world positions and rotations of the hands and feet, and the
     // weight of each (0 keeps the animated pose, 1 reaches the goal). Set outside the IK pass
-    // they are dropped (with one warning), since every pass starts afresh.
+    // they are dropped (with one warning), since every pass starts afresh. A goal or hint nobody
+    // set stands at its limb's pose, taken when it is first read or solved: most figures never
+    // set one, and taking all eight limb poses every pass cost more than the rest of the pass.
     void SetIKPosition(AvatarIKGoal goal, Vector3 position);
     void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation);
     void SetIKPositionWeight(AvatarIKGoal goal, float weight);
@@ -244,6 +246,7 @@ private:
     void WritePose();
     void RunIKPass();
     void ResetIKGoals();
+    void ResolveIKDefaults(int limb) const;
     void SolveIKGoals();
     bool CheckIKPass();
     float StateDuration(int layer, int state) const;
@@ -257,8 +260,12 @@ private:
     mutable std::vector<int> warnedIds;
 
     mutable Ref<Skeleton> skeletonRef;
-    IKGoalState ikGoals[4];
-    IKHintState ikHints[4];
+    // Mutable: a default is taken from the limb on first read.
+    mutable IKGoalState ikGoals[4];
+    mutable IKHintState ikHints[4];
+    // Per limb, the goal position, goal rotation and hint position still waiting for their
+    // defaults (kPending* bits, 3 per limb).
+    mutable uint32_t ikDefaultsPending = 0;
     bool inIKPass = false;
     void FillClipSamples(int layer, std::vector<AnimatorClipSample>& out) const;
     // Reused every frame so that a steady pose and IK pass allocate nothing. The object's

@@ -64,26 +64,40 @@ CanvasGroup::Effect Combine(CanvasGroup::Effect above, const GameObject* object)
     return above;
 }
 
+// Whether the walk goes into an object at all: inactive and dying objects hide what is below them.
+bool Visible(const GameObject* object) {
+    return object->activeInHierarchy() && !object->IsDestroying();
+}
+
 void Collect(GameObject* object, Canvas* batch, CanvasGroup::Effect effect, std::vector<UIDrawItem>& out) {
-    if (!object->activeInHierarchy() || object->IsDestroying()) return;
-    if (object != batch->gameObject()) {
-        // A nested canvas that is switched off hides what is below it; one that sorts on its own
-        // is drawn as its own batch.
-        bool elsewhere = false;
-        object->ForEachOfKind<Canvas>(UIKind::kCanvas, [&](Canvas* c) {
-            if (!c->enabled || c->overrideSorting) elsewhere = true;
+    // One look over the components finds which kinds the object holds (most hold neither a canvas
+    // nor a group) and whether a nested canvas takes it out of this batch: one that is switched
+    // off hides what is below it, one that sorts on its own is drawn as its own batch.
+    uint32_t kinds = 0;
+    bool elsewhere = false;
+    const bool nested = object != batch->gameObject();
+    object->ForEachOfKind<Component>(
+        UIKind::kCanvas | UIKind::kCanvasGroup | UIKind::kGraphic, [&](Component* c) {
+            if (nested && c->HasKind(UIKind::kCanvas)) {
+                const auto* canvas = static_cast<const Canvas*>(c);
+                if (!canvas->enabled || canvas->overrideSorting) elsewhere = true;
+            }
+            kinds |= c->HasKind(UIKind::kCanvasGroup) ? UIKind::kCanvasGroup : 0u;
+            kinds |= c->HasKind(UIKind::kGraphic) ? UIKind::kGraphic : 0u;
         });
-        if (elsewhere) return;
+    if (elsewhere) return;
+    if (kinds & UIKind::kCanvasGroup) effect = Combine(effect, object);
+    if (kinds & UIKind::kGraphic) {
+        object->ForEachOfKind<Graphic>(UIKind::kGraphic, [&](Graphic* g) {
+            if (!g->isActiveAndEnabled()) return;
+            g->Rebuild();
+            out.push_back(UIDrawItem{Ref<Graphic>(g), Ref<Canvas>(batch), batch->sortingOrder, effect.alpha,
+                                     effect.blocksRaycasts, effect.interactable});
+        });
     }
-    effect = Combine(effect, object);
-    object->ForEachOfKind<Graphic>(UIKind::kGraphic, [&](Graphic* g) {
-        if (!g->isActiveAndEnabled()) return;
-        g->Rebuild();
-        out.push_back(UIDrawItem{Ref<Graphic>(g), Ref<Canvas>(batch), batch->sortingOrder, effect.alpha,
-                                 effect.blocksRaycasts, effect.interactable});
-    });
-    for (const auto& child : detail::ChildrenOf(*object))
-        Collect(child.get(), batch, effect, out);
+    for (const auto& child : detail::ChildrenOf(*object)) {
+        if (Visible(child.get())) Collect(child.get(), batch, effect, out);
+    }
 }
 
 }  // namespace
@@ -187,7 +201,7 @@ void UISystem::RebuildDrawList() {
         GameObject* go = b.canvas->gameObject();
         GameObject* parent = detail::ParentOf(*go);
         CanvasGroup::Effect above = parent ? CanvasGroup::EffectOn(parent) : CanvasGroup::Effect{};
-        Collect(go, b.canvas, above, drawList);
+        if (Visible(go)) Collect(go, b.canvas, above, drawList);
     }
 }
 

@@ -240,6 +240,57 @@ TEST(AnimatorIK, GoalsLastOnlyForThePassThatSetsThemAndAreDroppedOutsideIt) {
                   "Animator IK goals and hints are set in OnAnimatorIK; one set elsewhere is dropped."});
 }
 
+// Reads every goal and hint in the pass, and weights one goal fully without giving it a target.
+struct DefaultReader : engine::Behaviour {
+    PLEXO_COMPONENT(DefaultReader, 0)
+    AvatarIKGoal weighted = AvatarIKGoal::RightHand;
+    Vector3 positions[4], hints[4];
+    Quaternion rotations[4];
+
+    void OnAnimatorIK(int) override {
+        auto* a = GetComponent<Animator>();
+        a->SetIKPositionWeight(weighted, 1.0f);
+        a->SetIKRotationWeight(weighted, 1.0f);
+        for (int i = 0; i < 4; ++i) {
+            positions[i] = a->GetIKPosition(static_cast<AvatarIKGoal>(i));
+            rotations[i] = a->GetIKRotation(static_cast<AvatarIKGoal>(i));
+            hints[i] = a->GetIKHintPosition(static_cast<AvatarIKHint>(i));
+        }
+    }
+};
+
+// A goal or hint nobody sets stands exactly at its limb's animated pose when it is read in the
+// pass, and a goal weighted without a target leaves the limb as animated.
+TEST(AnimatorIK, AGoalNobodySetsStandsAtTheAnimatedPoseOfItsLimb) {
+    const Limb limbs[] = {
+        {AvatarIKGoal::LeftFoot, AvatarIKHint::LeftKnee, B::LeftUpperLeg, B::LeftLowerLeg, B::LeftFoot},
+        {AvatarIKGoal::RightFoot, AvatarIKHint::RightKnee, B::RightUpperLeg, B::RightLowerLeg, B::RightFoot},
+        {AvatarIKGoal::LeftHand, AvatarIKHint::LeftElbow, B::LeftUpperArm, B::LeftLowerArm, B::LeftHand},
+        kRightArm,
+    };
+    for (const Limb& weighted : limbs) {
+        TestWorld world;
+        SkeletonFixture plain("Plain", BentLimbs());
+        SkeletonFixture f("Reader", BentLimbs());
+        auto* reader = f.root->AddComponent<DefaultReader>();
+        reader->weighted = weighted.goal;
+        world.Step(2);
+        for (int i = 0; i < 4; ++i) {
+            const Limb& limb = limbs[i];
+            SCOPED_TRACE(i);
+            // Both figures stand at the origin: the animated pose is the same to the bit.
+            EXPECT_EQ(reader->positions[i], plain.bone(limb.tip)->position());
+            EXPECT_EQ(reader->rotations[i], plain.bone(limb.tip)->rotation());
+            EXPECT_EQ(reader->hints[i], plain.bone(limb.mid)->position());
+            // The solver reaches the limb's own pose back to within its rounding.
+            EXPECT_LT(Vector3::Distance(f.bone(limb.tip)->position(), plain.bone(limb.tip)->position()),
+                      1e-5f);
+            EXPECT_LT(Vector3::Distance(f.bone(limb.mid)->position(), plain.bone(limb.mid)->position()),
+                      1e-5f);
+        }
+    }
+}
+
 TEST(AnimatorIK, WithoutTheIKPassOnTheLayerNoGoalIsAskedFor) {
     TestWorld world;
     SkeletonFixture f("Reacher", BentLimbs(false));

@@ -185,3 +185,82 @@ TEST(EventSystem, ThePointerIsOverTheUIOnlyAboveARaycastTarget) {
     world.Step();
     EXPECT_FALSE(es->IsPointerOverGameObject());
 }
+
+// The draw list is collected afresh each frame: whatever changes between two frames (a graphic or
+// an object switched, a nested canvas switched off or sorting on its own, a group added to the
+// object under its graphic or faded, a graphic moved to another parent) shows in the next one.
+TEST(Raycast, TheNextFramesDrawListFollowsEveryChangeMadeBetweenFrames) {
+    struct Scene {
+        Canvas* root;
+        Image* panel;  // holds "Item" and the nested canvas
+        Image* item;
+        Canvas* nested;
+        Image* inner;  // below the nested canvas
+        Image* other;  // a later sibling of the panel
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Scene& s);
+        Names drawn;
+        std::vector<float> alphas;
+    };
+    const Case cases[] = {
+        {"as made", [](Scene&) {}, {"Panel", "Item", "Inner", "Other"}, {1, 1, 1, 1}},
+        {"graphic disabled",
+         [](Scene& s) { s.item->enabled = false; },
+         {"Panel", "Inner", "Other"},
+         {1, 1, 1}},
+        {"object inactive", [](Scene& s) { s.panel->gameObject()->SetActive(false); }, {"Other"}, {1}},
+        {"nested canvas disabled",
+         [](Scene& s) { s.nested->enabled = false; },
+         {"Panel", "Item", "Other"},
+         {1, 1, 1}},
+        {"nested canvas sorts on its own",
+         [](Scene& s) {
+             s.nested->overrideSorting = true;
+             s.nested->sortingOrder = 4;
+         },
+         {"Panel", "Item", "Other", "Inner"},
+         {1, 1, 1, 1}},
+        {"group on the graphic's object",
+         [](Scene& s) { s.panel->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f); },
+         {"Panel", "Item", "Inner", "Other"},
+         {0.5f, 0.5f, 0.5f, 1}},
+        {"group faded to 0",
+         [](Scene& s) { s.panel->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.0f); },
+         {"Panel", "Item", "Inner", "Other"},
+         {0, 0, 0, 1}},
+        {"re-parented",
+         [](Scene& s) { s.item->transform()->SetParent(s.other->transform(), false); },
+         {"Panel", "Inner", "Other", "Item"},
+         {1, 1, 1, 1}},
+        {"re-sorted",
+         [](Scene& s) { s.other->transform()->SetAsFirstSibling(); },
+         {"Other", "Panel", "Item", "Inner"},
+         {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        Scene s;
+        s.root = MakeCanvas("Root", 0);
+        s.panel = MakeImage("Panel", s.root->transform(), {0, 0}, {400, 400});
+        s.item = MakeImage("Item", s.panel->transform(), {10, 10}, {100, 100});
+        s.nested = GameObject::Create("Nested", s.panel->transform())->AddComponent<Canvas>();
+        s.inner = MakeImage("Inner", s.nested->transform(), {20, 20}, {50, 50});
+        s.other = MakeImage("Other", s.root->transform(), {200, 200}, {50, 50});
+        world.Step();
+        ASSERT_EQ(DrawOrder(), (Names{"Panel", "Item", "Inner", "Other"}));
+        c.change(s);
+        world.Step();
+        // The list as that frame left it, not prepared again here.
+        Names drawn;
+        std::vector<float> alphas;
+        for (const UIDrawItem& item : UISystem::Get().DrawList()) {
+            drawn.push_back(item.graphic->gameObject()->name());
+            alphas.push_back(item.alpha);
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(alphas, c.alphas);
+    }
+}
