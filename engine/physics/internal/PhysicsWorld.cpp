@@ -251,10 +251,18 @@ void PhysicsWorld::Prepare() {
     Migrate();
     if (appliedMatrixVersion != system.matrixVersion) ApplyLayerMatrix();
     if (structureDirty) ResolveStructure();
-    for (auto* b : bodies)
-        SyncBody(b);
-    for (auto* c : colliders)
-        SyncCollider(c);
+    // Most passes find nearly everything where it was: the cheap test runs inline and only what moved
+    // or changed layer takes the full sync.
+    for (auto* b : bodies) {
+        if (b->owner->gameObject()->layer() != b->layer ||
+            (ChainVersion(b->owner->transform()) != b->poseVersion && b->body))
+            SyncBody(b);
+    }
+    for (auto* c : colliders) {
+        if (c->settingsChanged || c->owner->gameObject()->layer() != c->layer ||
+            ChainVersion(c->owner->transform()) != c->poseVersion)
+            SyncCollider(c);
+    }
     if (structureDirty) ResolveStructure();
     preparing = false;
 }
