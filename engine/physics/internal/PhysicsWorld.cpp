@@ -248,23 +248,55 @@ void PhysicsWorld::Prepare() {
     syncNeeded = false;
     preparedAtChange = changes;
     preparing = true;
-    Migrate();
-    if (appliedMatrixVersion != system.matrixVersion) ApplyLayerMatrix();
-    if (structureDirty) ResolveStructure();
-    // Most passes find nearly everything where it was: the cheap test runs inline and only what moved
-    // or changed layer takes the full sync.
-    for (auto* b : bodies) {
-        if (b->owner->gameObject()->layer() != b->layer ||
-            (ChainVersion(b->owner->transform()) != b->poseVersion && b->body))
-            SyncBody(b);
-    }
-    for (auto* c : colliders) {
-        if (c->settingsChanged || c->owner->gameObject()->layer() != c->layer ||
-            ChainVersion(c->owner->transform()) != c->poseVersion)
-            SyncCollider(c);
+    if (structureDirty || appliedMatrixVersion != system.matrixVersion || !SyncMovedOnly()) {
+        Migrate();
+        if (appliedMatrixVersion != system.matrixVersion) ApplyLayerMatrix();
+        if (structureDirty) ResolveStructure();
+        for (auto* b : bodies) {
+            if (BodyMoved(b)) SyncBody(b);
+        }
+        for (auto* c : colliders) {
+            if (ColliderMoved(c)) SyncCollider(c);
+        }
     }
     if (structureDirty) ResolveStructure();
     preparing = false;
+}
+
+// Whether a body or collider moved or changed layer since it was synced: the cheap test that spares
+// the full sync of everything that stood still.
+bool PhysicsWorld::BodyMoved(const BodyRuntime* b) {
+    return b->owner->gameObject()->layer() != b->layer ||
+           (ChainVersion(b->owner->transform()) != b->poseVersion && b->body);
+}
+
+bool PhysicsWorld::ColliderMoved(const ColliderRuntime* c) {
+    return c->settingsChanged || c->owner->gameObject()->layer() != c->layer ||
+           ChainVersion(c->owner->transform()) != c->poseVersion;
+}
+
+bool PhysicsWorld::SyncMovedOnly() {
+    // The usual pass: nothing changed scene and the structure stands, so one walk finds what moved
+    // (and whether anything is leaving) before any of it is synced. An object leaving for another
+    // scene sends the pass the long way, which moves it first.
+    movedBodies.clear();
+    movedColliders.clear();
+    for (auto* j : joints) {
+        if (j->owner->gameObject()->scene() != owningScene) return false;
+    }
+    for (auto* b : bodies) {
+        if (b->owner->gameObject()->scene() != owningScene) return false;
+        if (BodyMoved(b)) movedBodies.push_back(b);
+    }
+    for (auto* c : colliders) {
+        if (c->owner->gameObject()->scene() != owningScene) return false;
+        if (ColliderMoved(c)) movedColliders.push_back(c);
+    }
+    for (auto* b : movedBodies)
+        SyncBody(b);
+    for (auto* c : movedColliders)
+        SyncCollider(c);
+    return true;
 }
 
 void PhysicsWorld::Migrate() {

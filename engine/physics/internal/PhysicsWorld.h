@@ -98,6 +98,10 @@ private:
     void RebuildJoint(JointRuntime* joint);
     void ComputeJointFrames(JointRuntime* joint);
     void DestroyConstraint(JointRuntime* joint);
+    static bool BodyMoved(const BodyRuntime* body);
+    static bool ColliderMoved(const ColliderRuntime* collider);
+    // Syncs what moved when nothing is leaving the world; false, having done nothing, when something is.
+    bool SyncMovedOnly();
     void SyncBody(BodyRuntime* body);
     void SyncCollider(ColliderRuntime* collider);
     void AddStatic(ColliderRuntime* collider);
@@ -134,6 +138,8 @@ private:
     std::vector<ColliderRuntime*> movingColliders;
     std::vector<BodyRuntime*> movingBodies;
     std::vector<JointRuntime*> movingJoints;
+    std::vector<BodyRuntime*> movedBodies;
+    std::vector<ColliderRuntime*> movedColliders;
 
     bool structureDirty = false;
     bool preparing = false;
