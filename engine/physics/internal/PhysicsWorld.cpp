@@ -253,10 +253,10 @@ void PhysicsWorld::Prepare() {
         if (appliedMatrixVersion != system.matrixVersion) ApplyLayerMatrix();
         if (structureDirty) ResolveStructure();
         for (auto* b : bodies) {
-            if (BodyMoved(b)) SyncBody(b);
+            if (BodyMoved(b, b->owner->gameObject())) SyncBody(b);
         }
         for (auto* c : colliders) {
-            if (ColliderMoved(c)) SyncCollider(c);
+            if (ColliderMoved(c, c->owner->gameObject())) SyncCollider(c);
         }
     }
     if (structureDirty) ResolveStructure();
@@ -265,14 +265,12 @@ void PhysicsWorld::Prepare() {
 
 // Whether a body or collider moved or changed layer since it was synced: the cheap test that spares
 // the full sync of everything that stood still.
-bool PhysicsWorld::BodyMoved(const BodyRuntime* b) {
-    return b->owner->gameObject()->layer() != b->layer ||
-           (ChainVersion(b->owner->transform()) != b->poseVersion && b->body);
+bool PhysicsWorld::BodyMoved(const BodyRuntime* b, const GameObject* go) {
+    return go->layer() != b->layer || (ChainVersion(go->transform()) != b->poseVersion && b->body);
 }
 
-bool PhysicsWorld::ColliderMoved(const ColliderRuntime* c) {
-    return c->settingsChanged || c->owner->gameObject()->layer() != c->layer ||
-           ChainVersion(c->owner->transform()) != c->poseVersion;
+bool PhysicsWorld::ColliderMoved(const ColliderRuntime* c, const GameObject* go) {
+    return c->settingsChanged || go->layer() != c->layer || ChainVersion(go->transform()) != c->poseVersion;
 }
 
 bool PhysicsWorld::SyncMovedOnly() {
@@ -285,12 +283,14 @@ bool PhysicsWorld::SyncMovedOnly() {
         if (j->owner->gameObject()->scene() != owningScene) return false;
     }
     for (auto* b : bodies) {
-        if (b->owner->gameObject()->scene() != owningScene) return false;
-        if (BodyMoved(b)) movedBodies.push_back(b);
+        const GameObject* go = b->owner->gameObject();
+        if (go->scene() != owningScene) return false;
+        if (BodyMoved(b, go)) movedBodies.push_back(b);
     }
     for (auto* c : colliders) {
-        if (c->owner->gameObject()->scene() != owningScene) return false;
-        if (ColliderMoved(c)) movedColliders.push_back(c);
+        const GameObject* go = c->owner->gameObject();
+        if (go->scene() != owningScene) return false;
+        if (ColliderMoved(c, go)) movedColliders.push_back(c);
     }
     for (auto* b : movedBodies)
         SyncBody(b);

@@ -16,6 +16,7 @@
 #include "engine/physics/internal/ColliderRuntime.h"
 
 namespace engine {
+class GameObject;
 class Scene;
 class Transform;
 }  // namespace engine
@@ -98,8 +99,9 @@ private:
     void RebuildJoint(JointRuntime* joint);
     void ComputeJointFrames(JointRuntime* joint);
     void DestroyConstraint(JointRuntime* joint);
-    static bool BodyMoved(const BodyRuntime* body);
-    static bool ColliderMoved(const ColliderRuntime* collider);
+    // `owner` is the object the body or collider is on (its component's gameObject()).
+    static bool BodyMoved(const BodyRuntime* body, const GameObject* owner);
+    static bool ColliderMoved(const ColliderRuntime* collider, const GameObject* owner);
     // Syncs what moved when nothing is leaving the world; false, having done nothing, when something is.
     bool SyncMovedOnly();
     void SyncBody(BodyRuntime* body);
