@@ -248,15 +248,55 @@ void PhysicsWorld::Prepare() {
     syncNeeded = false;
     preparedAtChange = changes;
     preparing = true;
-    Migrate();
-    if (appliedMatrixVersion != system.matrixVersion) ApplyLayerMatrix();
-    if (structureDirty) ResolveStructure();
-    for (auto* b : bodies)
-        SyncBody(b);
-    for (auto* c : colliders)
-        SyncCollider(c);
+    if (structureDirty || appliedMatrixVersion != system.matrixVersion || !SyncMovedOnly()) {
+        Migrate();
+        if (appliedMatrixVersion != system.matrixVersion) ApplyLayerMatrix();
+        if (structureDirty) ResolveStructure();
+        for (auto* b : bodies) {
+            if (BodyMoved(b, b->owner->gameObject())) SyncBody(b);
+        }
+        for (auto* c : colliders) {
+            if (ColliderMoved(c, c->owner->gameObject())) SyncCollider(c);
+        }
+    }
     if (structureDirty) ResolveStructure();
     preparing = false;
+}
+
+// Whether a body or collider moved or changed layer since it was synced: the cheap test that spares
+// the full sync of everything that stood still.
+bool PhysicsWorld::BodyMoved(const BodyRuntime* b, const GameObject* go) {
+    return go->layer() != b->layer || (ChainVersion(go->transform()) != b->poseVersion && b->body);
+}
+
+bool PhysicsWorld::ColliderMoved(const ColliderRuntime* c, const GameObject* go) {
+    return c->settingsChanged || go->layer() != c->layer || ChainVersion(go->transform()) != c->poseVersion;
+}
+
+bool PhysicsWorld::SyncMovedOnly() {
+    // The usual pass: nothing changed scene and the structure stands, so one walk finds what moved
+    // (and whether anything is leaving) before any of it is synced. An object leaving for another
+    // scene sends the pass the long way, which moves it first.
+    movedBodies.clear();
+    movedColliders.clear();
+    for (auto* j : joints) {
+        if (j->owner->gameObject()->scene() != owningScene) return false;
+    }
+    for (auto* b : bodies) {
+        const GameObject* go = b->owner->gameObject();
+        if (go->scene() != owningScene) return false;
+        if (BodyMoved(b, go)) movedBodies.push_back(b);
+    }
+    for (auto* c : colliders) {
+        const GameObject* go = c->owner->gameObject();
+        if (go->scene() != owningScene) return false;
+        if (ColliderMoved(c, go)) movedColliders.push_back(c);
+    }
+    for (auto* b : movedBodies)
+        SyncBody(b);
+    for (auto* c : movedColliders)
+        SyncCollider(c);
+    return true;
 }
 
 void PhysicsWorld::Migrate() {

@@ -16,6 +16,7 @@
 #include "engine/physics/internal/ColliderRuntime.h"
 
 namespace engine {
+class GameObject;
 class Scene;
 class Transform;
 }  // namespace engine
@@ -98,6 +99,11 @@ private:
     void RebuildJoint(JointRuntime* joint);
     void ComputeJointFrames(JointRuntime* joint);
     void DestroyConstraint(JointRuntime* joint);
+    // `owner` is the object the body or collider is on (its component's gameObject()).
+    static bool BodyMoved(const BodyRuntime* body, const GameObject* owner);
+    static bool ColliderMoved(const ColliderRuntime* collider, const GameObject* owner);
+    // Syncs what moved when nothing is leaving the world; false, having done nothing, when something is.
+    bool SyncMovedOnly();
     void SyncBody(BodyRuntime* body);
     void SyncCollider(ColliderRuntime* collider);
     void AddStatic(ColliderRuntime* collider);
@@ -134,6 +140,8 @@ private:
     std::vector<ColliderRuntime*> movingColliders;
     std::vector<BodyRuntime*> movingBodies;
     std::vector<JointRuntime*> movingJoints;
+    std::vector<BodyRuntime*> movedBodies;
+    std::vector<ColliderRuntime*> movedColliders;
 
     bool structureDirty = false;
     bool preparing = false;

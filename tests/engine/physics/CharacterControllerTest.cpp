@@ -288,3 +288,27 @@ TEST(CharacterController, VelocityIsTheLastMoveOverTheFrameTime) {
     EXPECT_NEAR(cc->velocity().x, 6.0f, 1e-3f);
     EXPECT_NEAR(cc->velocity().y, 0.0f, 0.1f);
 }
+
+// Characters move one after another in a frame: each move collides with where the others are now,
+// whether they got there by their own move or had their transform set.
+TEST(CharacterController, CollidesWithWhereAnotherCharacterIsNowAfterItMoved) {
+    TestWorld world;
+    Floor();
+    auto* a = Character({0, kSkin, 0});
+    auto* b = Character({0, kSkin, 3});
+    // Centre distance when the two touch: b's capsule and a's capsule with its skin.
+    const float touching = 0.5f + 0.5f + kSkin;
+
+    EXPECT_FALSE(HasFlag(b->Move({0, -0.02f, 2}), CollisionFlags::Sides));
+    EXPECT_NEAR(b->transform()->position().z, 5.0f, 1e-4f);
+    EXPECT_TRUE(HasFlag(a->Move({0, -0.02f, 10}), CollisionFlags::Sides));
+    EXPECT_NEAR(a->transform()->position().z, 5.0f - touching, kGap);
+
+    b->transform()->SetPosition({0, kSkin, -2});
+    EXPECT_TRUE(HasFlag(a->Move({0, -0.02f, -10}), CollisionFlags::Sides));
+    EXPECT_NEAR(a->transform()->position().z, -2.0f + touching, kGap);
+
+    // And back the other way: b walks into a where a stopped.
+    EXPECT_TRUE(HasFlag(b->Move({0, -0.02f, 10}), CollisionFlags::Sides));
+    EXPECT_NEAR(b->transform()->position().z, a->transform()->position().z - touching, kGap);
+}

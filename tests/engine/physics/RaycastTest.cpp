@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/TestWorld.h"
 
@@ -246,4 +249,64 @@ TEST(Raycast, FollowsTransformsMovedBetweenQueriesAndDisabledColliders) {
 
     wall->gameObject()->SetActive(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+// A figure's limbs are colliders on child transforms of a kinematic body: whatever moved them (the
+// body's root, the bone itself, a layer switch), the next query sees them where they are now, even
+// when other queries ran in between and other objects moved too.
+TEST(Raycast, SeesAnimatedChildCollidersWhereTheyAreNow) {
+    TestWorld world;
+    Box("Wall", {0, 0, 20}, {4, 4, 1});  // stands still throughout
+    GameObject* figure = Place("Figure", {0, 0, 5}, {});
+    figure->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    GameObject* shoulder = Place("Shoulder", {0, 0, 5}, {.parent = figure->transform()});
+    auto* arm = Box("Arm", {0, 0, 6}, {1, 1, 1}, {.parent = shoulder->transform()});
+    auto* other = Sphere("Other", {10, 0, 0}, 0.5f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* hit;
+        float distance;
+    };
+    const std::vector<Case> cases = {
+        {"as placed", [] {}, "Arm", 5.5f},
+        {"root moved",
+         [&] {
+             figure->transform()->SetPosition({0, 0, 7});
+         },
+         "Arm", 7.5f},
+        {"bone moved",
+         [&] {
+             shoulder->transform()->SetLocalPosition({0, 0, -3});
+         },
+         "Arm", 4.5f},
+        {"bone turned away", [&] { shoulder->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0)); },
+         "Wall", 19.5f},
+        {"bone turned back", [&] { shoulder->transform()->SetLocalRotation(Quaternion::identity()); }, "Arm",
+         4.5f},
+        {"limb moved and another object too",
+         [&] {
+             arm->transform()->SetLocalPosition({0, 0, 2});
+             other->transform()->SetPosition({10, 0, 1});
+         },
+         "Arm", 5.5f},
+        {"limb on an ignored layer", [&] { arm->gameObject()->SetLayer(2); }, "Wall", 19.5f},
+        {"limb back on its layer", [&] { arm->gameObject()->SetLayer(0); }, "Arm", 5.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        RaycastHit ray;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, ray));
+        EXPECT_EQ(NameOf(ray), c.hit);
+        EXPECT_NEAR(ray.distance, c.distance, 1e-4f);
+        // A second kind of query right after the first: nothing moved between them.
+        RaycastHit sphere;
+        ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.25f, {0, 0, 1}, sphere));
+        EXPECT_EQ(NameOf(sphere), c.hit);
+        EXPECT_NEAR(sphere.distance, c.distance - 0.25f, 1e-3f);
+        // An unrelated query elsewhere.
+        EXPECT_TRUE(Physics::CheckSphere(other->transform()->position(), 0.1f));
+    }
 }
