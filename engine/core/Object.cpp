@@ -5,7 +5,6 @@
 namespace engine {
 
 namespace {
-const ObjectTable::RemapTable* activeRemap = nullptr;
 size_t liveCount = 0;
 }  // namespace
 
@@ -29,6 +28,8 @@ ObjectHandle ObjectTable::Reserve() {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
+        slotData = slots.data();
+        slotCount = slots.size();
     }
     slots[index].reserved = true;
     slots[index].object = nullptr;
@@ -61,26 +62,11 @@ void ObjectTable::Release(ObjectHandle handle) {
     FreeList().push_back(handle.index);
 }
 
-Object* ObjectTable::Get(ObjectHandle handle) {
-    auto& slots = Slots();
-    if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
-    const auto& slot = slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
-}
-
 size_t ObjectTable::LiveCount() {
     return liveCount;
 }
 
-const ObjectTable::RemapTable* ObjectTable::ActiveRemap() {
-    return activeRemap;
-}
-void ObjectTable::SetActiveRemap(const RemapTable* remap) {
-    activeRemap = remap;
-}
-
-ObjectHandle ObjectTable::Remapped(ObjectHandle handle) {
-    if (!activeRemap) return handle;
+ObjectHandle ObjectTable::RemappedByClone(ObjectHandle handle) {
     auto it = activeRemap->find(Key(handle));
     return it == activeRemap->end() ? handle : it->second;
 }

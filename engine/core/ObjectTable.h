@@ -16,16 +16,25 @@ public:
     static ObjectHandle Reserve();
     static void Bind(ObjectHandle handle, Object* object);
     static void Release(ObjectHandle handle);
-    static Object* Get(ObjectHandle handle);
+    // Inline: every Ref read goes through here, many times a frame.
+    static Object* Get(ObjectHandle handle) {
+        // Slot 0 (the null handle's) never holds an object, so it needs no test of its own.
+        if (handle.index >= slotCount) return nullptr;
+        const Slot& slot = slotData[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
     static size_t LiveCount();
 
     // While a clone is being made, handles of the template map to handles of the copy: Ref
     // copies and Object copies consult it. Null when no clone is in progress.
     using RemapTable = std::unordered_map<uint64_t, ObjectHandle>;
-    static const RemapTable* ActiveRemap();
-    static void SetActiveRemap(const RemapTable* remap);
+    static const RemapTable* ActiveRemap() { return activeRemap; }
+    static void SetActiveRemap(const RemapTable* remap) { activeRemap = remap; }
     static uint64_t Key(ObjectHandle h) { return (uint64_t(h.generation) << 32) | h.index; }
-    static ObjectHandle Remapped(ObjectHandle handle);
+    // Inline for the same reason as Get: every Ref copy asks, and nearly always no clone is being made.
+    static ObjectHandle Remapped(ObjectHandle handle) {
+        return activeRemap ? RemappedByClone(handle) : handle;
+    }
 
 private:
     struct Slot {
@@ -35,6 +44,14 @@ private:
     };
     static std::vector<Slot>& Slots();
     static std::vector<uint32_t>& FreeList();
+    static ObjectHandle RemappedByClone(ObjectHandle handle);
+
+    // Where Slots() keeps its slots now, updated whenever it grows. Constant-initialised, so it
+    // reads as an empty table (every handle dead) even before any object exists, whatever the
+    // order in which globals are made.
+    static inline constinit const Slot* slotData = nullptr;
+    static inline constinit size_t slotCount = 0;
+    static inline constinit const RemapTable* activeRemap = nullptr;
 };
 
 }  // namespace engine

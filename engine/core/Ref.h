@@ -28,7 +28,7 @@ public:
         return *this;
     }
 
-    T* get() const { return static_cast<T*>(Object::Resolve(target)); }
+    T* get() const { return static_cast<T*>(ObjectTable::Get(target)); }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
