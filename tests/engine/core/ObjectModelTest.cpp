@@ -88,6 +88,30 @@ TEST(Refs, ReadEmptyAfterDestroyAtFrameEndAndAfterSceneUnload) {
     EXPECT_FALSE(ref);
 }
 
+TEST(Refs, ResolveTheSameObjectsWhileTheTableGrowsUnderThem) {
+    TestWorld world;
+    auto* early = GameObject::Create("Early");
+    auto* doomed = GameObject::Create("Doomed");
+    Ref<GameObject> earlyRef = early;
+    Ref<GameObject> doomedRef = doomed;
+    // Enough objects to make the table move its slots several times over.
+    std::vector<Ref<GameObject>> fillers;
+    for (int i = 0; i < 5000; ++i)
+        fillers.emplace_back(GameObject::Create("Filler"));
+    EXPECT_EQ(earlyRef.get(), early);
+    EXPECT_EQ(doomedRef.get(), doomed);
+    EXPECT_EQ(fillers.front()->name(), "Filler");
+    EXPECT_EQ(fillers.back()->name(), "Filler");
+    engine::Destroy(doomed);
+    world.Step();
+    EXPECT_FALSE(doomedRef);
+    EXPECT_EQ(earlyRef.get(), early);
+    // The freed slot goes to a new object under a new generation.
+    Ref<GameObject> late = GameObject::Create("Late");
+    EXPECT_FALSE(doomedRef);
+    EXPECT_EQ(late->name(), "Late");
+}
+
 TEST(Transforms, HierarchyPathsSiblingsAndWorldPose) {
     TestWorld world;
     auto* root = GameObject::Create("Root");
