@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -13,25 +14,32 @@ namespace engine {
 class GameObject;
 class Transform;
 class Component;
+class Behaviour;
 
 namespace detail {
 template <class T>
 std::unique_ptr<Component> CloneOf(const T& original);
-}
+template <class T>
+uint8_t FrameCallbacksOf(const T* self);
+}  // namespace detail
 
 // Declares a component class to the engine: its name, its execution priority (lower runs first in
 // every callback phase) and how Instantiate copies it.
-#define PLEXO_COMPONENT(Class, priority)                                 \
-    static constexpr int kExecutionPriority = (priority);                \
-    static constexpr const char* kTypeName = #Class;                     \
-    int ExecutionPriority() const override {                             \
-        return kExecutionPriority;                                       \
-    }                                                                    \
-    const char* TypeName() const override {                              \
-        return #Class;                                                   \
-    }                                                                    \
-    std::unique_ptr<engine::Component> CloneComponent() const override { \
-        return engine::detail::CloneOf<Class>(*this);                    \
+#define PLEXO_COMPONENT(Class, priority)                                  \
+    static constexpr int kExecutionPriority = (priority);                 \
+    static constexpr const char* kTypeName = #Class;                      \
+    int ExecutionPriority() const override {                              \
+        return kExecutionPriority;                                        \
+    }                                                                     \
+    const char* TypeName() const override {                               \
+        return #Class;                                                    \
+    }                                                                     \
+    std::unique_ptr<engine::Component> CloneComponent() const override {  \
+        return engine::detail::CloneOf<Class>(*this);                     \
+    }                                                                     \
+    friend uint8_t engine::detail::FrameCallbacksOf<Class>(const Class*); \
+    uint8_t FrameCallbacks() const override {                             \
+        return engine::detail::FrameCallbacksOf<Class>(this);             \
     }
 
 // Forbids a second instance of the class on one object.
@@ -51,6 +59,17 @@ public:
     virtual int ExecutionPriority() const { return 0; }
     virtual const char* TypeName() const { return "Component"; }
     virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+
+    // The per-frame callbacks of Behaviour that a component's class declares itself, as bits. The
+    // others do nothing, and the engine's passes leave the behaviour out of them. A class without
+    // PLEXO_COMPONENT, and a subclass of one with it that has none of its own, count as having all.
+    enum FrameCallbackBits : uint8_t {
+        kUpdateCallback = 1,
+        kLateUpdateCallback = 2,
+        kFixedUpdateCallback = 4,
+        kEveryFrameCallback = 7,
+    };
+    virtual uint8_t FrameCallbacks() const { return kEveryFrameCallback; }
 
     template <class T>
     T* GetComponent() const;
@@ -100,6 +119,7 @@ private:
     bool awoken = false;
     bool started = false;
     bool isBehaviour = false;
+    uint8_t frameCallbacks = kEveryFrameCallback;  // FrameCallbacks(), kept by the engine
 };
 
 namespace detail {
@@ -111,6 +131,22 @@ std::unique_ptr<Component> CloneOf(const T& original) {
         (void)original;
         return nullptr;
     }
+}
+
+template <class T>
+uint8_t FrameCallbacksOf(const T* self) {
+    // An object of a subclass that does not declare itself may have callbacks T has not.
+    if (typeid(*self) != typeid(T)) return Component::kEveryFrameCallback;
+    uint8_t found = 0;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        // Inherited from Behaviour, the callback's member pointer is still a Behaviour one.
+        if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) found |= Component::kUpdateCallback;
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
+            found |= Component::kLateUpdateCallback;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+            found |= Component::kFixedUpdateCallback;
+    }
+    return found;
 }
 }  // namespace detail
 

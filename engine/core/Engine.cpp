@@ -104,20 +104,14 @@ void Engine::Step(float unscaledDt) {
     MergePendingBehaviours();
     RunFixedSteps();
     RunStarts();
-    for (size_t i = 0; i < behaviours.size(); ++i) {
-        Behaviour* b = behaviours[i];
-        if (b && b->enabledNow && b->started && !b->IsDestroying()) b->Update();
-    }
+    RunFrameCallback<&Behaviour::Update>(kUpdateOrder);
     RunHooks(FramePhase::Tweens);
     RunRoutines(false);
     RunInvokes();
     RunPosted();
     RunHooks(FramePhase::Navigation);
     RunHooks(FramePhase::Animation);
-    for (size_t i = 0; i < behaviours.size(); ++i) {
-        Behaviour* b = behaviours[i];
-        if (b && b->enabledNow && b->started && !b->IsDestroying()) b->LateUpdate();
-    }
+    RunFrameCallback<&Behaviour::LateUpdate>(kLateUpdateOrder);
     RunHooks(FramePhase::Render);
     RunRoutines(true);
     ProcessDestroys();
@@ -651,9 +645,47 @@ void Engine::MergePendingBehaviours() {
                                        if (!y) return false;
                                        return ByPriority(x, y);
                                    });
+        b->frameCallbacks = b->FrameCallbacks();
         behaviours.insert(at, b);
     }
     pendingBehaviours.clear();
+    ++behavioursVersion;
+}
+
+void Engine::RefreshCallbackOrders() {
+    if (callbackOrderVersion == behavioursVersion) return;
+    callbackOrderVersion = behavioursVersion;
+    constexpr uint8_t bits[kCallbackOrders] = {Component::kUpdateCallback, Component::kLateUpdateCallback,
+                                               Component::kFixedUpdateCallback};
+    for (int c = 0; c < kCallbackOrders; ++c) {
+        std::vector<uint32_t>& order = callbackOrder[c];
+        order.clear();
+        for (size_t i = 0; i < behaviours.size(); ++i) {
+            if (behaviours[i] && (behaviours[i]->frameCallbacks & bits[c]))
+                order.push_back(static_cast<uint32_t>(i));
+        }
+    }
+}
+
+template <void (Behaviour::*Callback)()>
+void Engine::RunFrameCallback(int which) {
+    RefreshCallbackOrders();
+    const std::vector<uint32_t>& order = callbackOrder[which];
+    const uint64_t version = behavioursVersion;
+    for (size_t k = 0; k < order.size(); ++k) {
+        size_t i = order[k];
+        Behaviour* b = behaviours[i];
+        if (b && b->enabledNow && b->started && !b->IsDestroying()) (b->*Callback)();
+        if (behavioursVersion == version) continue;
+        // Behaviours were merged in during the call (a focus or pause broadcast from inside it),
+        // which moves them along the list: the pass goes on from this one's place over all of them,
+        // as a walk over the whole list would.
+        for (++i; i < behaviours.size(); ++i) {
+            b = behaviours[i];
+            if (b && b->enabledNow && b->started && !b->IsDestroying()) (b->*Callback)();
+        }
+        return;
+    }
 }
 
 void Engine::RunFixedSteps() {
@@ -664,10 +696,7 @@ void Engine::RunFixedSteps() {
     while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime && guard++ < maxSteps) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
-        for (size_t i = 0; i < behaviours.size(); ++i) {
-            Behaviour* b = behaviours[i];
-            if (b && b->enabledNow && b->started && !b->IsDestroying()) b->FixedUpdate();
-        }
+        RunFrameCallback<&Behaviour::FixedUpdate>(kFixedUpdateOrder);
         RunHooks(FramePhase::FixedStep);
     }
     if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
@@ -689,6 +718,7 @@ void Engine::CompactLists() {
     if (behavioursDirty) {
         std::erase(behaviours, nullptr);
         behavioursDirty = false;
+        ++behavioursVersion;
     }
     bool anyFinished = false;
     for (auto& r : routines) {

@@ -192,6 +192,11 @@ private:
     void CompactLists();
     template <class F>
     void ForEachBehaviour(F&& fn);
+    // Calls one of Behaviour's per-frame callbacks on each behaviour that is on and started, in
+    // the order of `behaviours`, visiting only those whose class declares it.
+    template <void (Behaviour::*Callback)()>
+    void RunFrameCallback(int which);
+    void RefreshCallbackOrders();
 
     // Each module type's slot, numbered in the order the process first asks for them.
     static size_t NextModuleSlot();
@@ -218,6 +223,14 @@ private:
     std::vector<Behaviour*> pendingStart;
     std::vector<Behaviour*> startBatch;
     bool behavioursDirty = false;
+    // Bumped whenever `behaviours` gains or loses entries (which moves them).
+    uint64_t behavioursVersion = 0;
+    // For Update, LateUpdate and FixedUpdate: where in `behaviours` the behaviours whose class
+    // declares that callback stand, as of `callbackOrderVersion`. Most behaviours declare none of
+    // them, and a frame's passes need not visit those.
+    static constexpr int kUpdateOrder = 0, kLateUpdateOrder = 1, kFixedUpdateOrder = 2, kCallbackOrders = 3;
+    std::vector<uint32_t> callbackOrder[kCallbackOrders];
+    uint64_t callbackOrderVersion = ~uint64_t(0);
 
     std::vector<std::unique_ptr<RoutineRecord>> routines;
     uint64_t nextRoutineId = 1;

@@ -21,6 +21,66 @@ Journal Only(const Journal& j, const std::string& callback) {
     }
     return out;
 }
+
+// Counts the per-frame callbacks it gets. The classes below declare those callbacks in each of the
+// ways a game's classes can, with PLEXO_COMPONENT or without.
+class Counted : public engine::Behaviour {
+public:
+    PLEXO_COMPONENT(Counted, 0)
+    int updates = 0, lateUpdates = 0, fixedUpdates = 0;
+};
+
+class CountsAll : public Counted {
+public:
+    PLEXO_COMPONENT(CountsAll, 0)
+
+protected:
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+};
+
+// No PLEXO_COMPONENT of its own: its class declaration is Counted's, which declares no callback.
+class CountsAllUndeclared : public Counted {
+protected:
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+};
+
+class CountsUpdate : public Counted {
+public:
+    PLEXO_COMPONENT(CountsUpdate, 0)
+
+protected:
+    void Update() override { ++updates; }
+};
+
+// Gets Update from its base and adds LateUpdate.
+class CountsUpdateAndLate : public CountsUpdate {
+public:
+    PLEXO_COMPONENT(CountsUpdateAndLate, 0)
+
+protected:
+    void LateUpdate() override { ++lateUpdates; }
+};
+
+class CountsFixedPrivately : public Counted {
+public:
+    PLEXO_COMPONENT(CountsFixedPrivately, 0)
+
+private:
+    void FixedUpdate() override { ++fixedUpdates; }
+};
+
+// No PLEXO_COMPONENT anywhere above it but Behaviour.
+class CountsLateUnmarked : public engine::Behaviour {
+public:
+    int lateUpdates = 0;
+
+protected:
+    void LateUpdate() override { ++lateUpdates; }
+};
 }  // namespace
 
 TEST(Lifecycle, AddComponentOnActiveObjectAwakesAndEnablesAtOnceButStartsNextFrame) {
@@ -196,4 +256,63 @@ TEST(Lifecycle, ApplicationFocusPauseAndQuitReachBehavioursOnActiveObjectsInOrde
     EXPECT_EQ(j, (Journal{"a:Focus(false)", "d:Focus(false)", "a:Pause(true)", "d:Pause(true)",
                           "a:Pause(false)", "d:Pause(false)", "a:Focus(true)", "d:Focus(true)", "a:Quit",
                           "d:Quit", "a:OnDisable", "a:OnDestroy", "h:OnDestroy", "d:OnDestroy"}));
+}
+
+TEST(Lifecycle, EachClassGetsEveryFrameCallbackItDeclaresHoweverItDeclaresIt) {
+    TestWorld world;
+    auto* go = GameObject::Create("Counters");
+    auto* reference = go->AddComponent<CountsAll>();
+    struct Case {
+        const char* name;
+        Counted* counter;
+        bool update, late, fixed;
+    };
+    const Case cases[] = {
+        {"quiet", go->AddComponent<Counted>(), false, false, false},
+        {"all, undeclared subclass", go->AddComponent<CountsAllUndeclared>(), true, true, true},
+        {"update", go->AddComponent<CountsUpdate>(), true, false, false},
+        {"update inherited, late added", go->AddComponent<CountsUpdateAndLate>(), true, true, false},
+        {"fixed, private", go->AddComponent<CountsFixedPrivately>(), false, false, true},
+    };
+    auto* unmarked = go->AddComponent<CountsLateUnmarked>();
+    world.Step(30);
+    ASSERT_GT(reference->updates, 0);
+    ASSERT_GT(reference->fixedUpdates, 0);
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.counter->updates, c.update ? reference->updates : 0) << c.name;
+        EXPECT_EQ(c.counter->lateUpdates, c.late ? reference->lateUpdates : 0) << c.name;
+        EXPECT_EQ(c.counter->fixedUpdates, c.fixed ? reference->fixedUpdates : 0) << c.name;
+    }
+    EXPECT_EQ(unmarked->lateUpdates, reference->lateUpdates);
+}
+
+TEST(Lifecycle, BehavioursMergedInDuringUpdateLeaveTheRestOfThePassInOrder) {
+    Journal j;  // outlives the world: teardown still records
+    TestWorld world;
+    auto* go = GameObject::Create("A");
+    Probe::nextJournal = &j;
+    auto* first = go->AddComponent<Probe>();
+    first->label = "first";
+    go->AddComponent<PriorityProbe<5>>()->label = "second";
+    go->AddComponent<PriorityProbe<20>>()->label = "last";
+    Probe::nextJournal = nullptr;
+    world.Step();
+    j.clear();
+    // A pause broadcast takes in the behaviours added so far: the new one sorts between the second
+    // and the last, and everything after it moves along by one in the middle of the pass.
+    first->onUpdate = [&j](Probe& self) {
+        if (self.GetComponent<PriorityProbe<10>>()) return;
+        Probe::nextJournal = &j;
+        Probe::nextLabel = "new";
+        self.gameObject()->AddComponent<PriorityProbe<10>>();
+        Probe::nextJournal = nullptr;
+        Probe::nextLabel.clear();
+        engine::Engine::Current().BroadcastPause(false);
+    };
+    world.Step();
+    EXPECT_EQ(Only(j, "Update"), (Journal{"first:Update", "second:Update", "last:Update"}));
+    EXPECT_EQ(Only(j, "LateUpdate"), (Journal{"first:LateUpdate", "second:LateUpdate", "last:LateUpdate"}));
+    j.clear();
+    world.Step();
+    EXPECT_EQ(Only(j, "Update"), (Journal{"first:Update", "second:Update", "new:Update", "last:Update"}));
 }
