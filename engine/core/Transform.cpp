@@ -4,13 +4,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WorldPoseWatcher.h"
 
 namespace engine {
 
 Transform::Transform(const Transform& other)
     : Component(other), localPos(other.localPos), localRot(other.localRot), localScl(other.localScl) {}
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    while (watchers)
+        watchers->Watch(nullptr);
+}
+
+void Transform::BumpWorldVersion() {
+    ++worldPoseVersion;
+    for (WorldPoseWatcher* w = watchers; w; w = w->nextWatcher)
+        w->OnWorldPoseStale();
+}
 
 void Transform::AdoptFrom(Transform& old) {
     localPos = old.localPos;
@@ -21,9 +31,14 @@ void Transform::AdoptFrom(Transform& old) {
     old.children.clear();
     for (auto& child : children)
         child->transform()->parentTransform = this;
+    // Whoever watched the old transform watches what its object's transform is now.
+    while (old.watchers) {
+        WorldPoseWatcher* w = old.watchers;
+        w->Watch(this);
+    }
     ++poseVersion;
     worldMatrixStale = worldRotationStale = true;
-    ++worldPoseVersion;
+    BumpWorldVersion();
     for (auto& child : children)
         child->transform()->MarkWorldStale();
 }
@@ -31,7 +46,7 @@ void Transform::AdoptFrom(Transform& old) {
 void Transform::MarkWorldStale() {
     if (worldMatrixStale && worldRotationStale) return;
     worldMatrixStale = worldRotationStale = true;
-    ++worldPoseVersion;
+    BumpWorldVersion();
     ++sceneChanges;
     for (auto& child : children)
         child->transform()->MarkWorldStale();
@@ -182,7 +197,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     ++poseVersion;
     worldMatrixStale = worldRotationStale = true;
-    ++worldPoseVersion;
+    BumpWorldVersion();
     for (auto& child : children)
         child->transform()->MarkWorldStale();
     OnParentChanged();

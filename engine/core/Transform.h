@@ -12,6 +12,7 @@
 namespace engine {
 
 class GameObject;
+class WorldPoseWatcher;
 namespace detail {
 const std::vector<std::unique_ptr<GameObject>>& ChildrenOf(const GameObject& object);
 GameObject* ParentOf(const GameObject& object);
@@ -94,7 +95,14 @@ public:
     // it stands still nothing a cache of world poses and layers depends on has moved (physics asks
     // before each query). It only ever grows, so any change seen by anyone shows to everyone.
     static uint64_t SceneChangeCount() { return sceneChanges; }
-    static void NoteSceneChange() { ++sceneChanges; }
+    // The part of SceneChangeCount that is not world poses: parents, layers, scenes and transforms
+    // replaced. While it stands still, a cache that has its transforms watched (WorldPoseWatcher)
+    // hears of everything it keeps that can change.
+    static uint64_t StructureChangeCount() { return structureChanges; }
+    static void NoteSceneChange() {
+        ++sceneChanges;
+        ++structureChanges;
+    }
 
 protected:
     // Subclasses that keep derived layout (RectTransform) hear of hierarchy changes here.
@@ -108,6 +116,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    friend class WorldPoseWatcher;
     friend const std::vector<std::unique_ptr<GameObject>>& detail::ChildrenOf(const GameObject&);
     friend GameObject* detail::ParentOf(const GameObject&);
 
@@ -129,9 +138,12 @@ private:
     mutable bool worldMatrixStale = true;
     mutable bool worldRotationStale = true;
     // Bumped when the cache goes stale; asking for it makes the matrix current, so the next change
-    // is sure to bump it again.
+    // is sure to bump it again. Every bump goes through here, which tells the watchers.
     uint64_t worldPoseVersion = 0;
+    void BumpWorldVersion();
+    WorldPoseWatcher* watchers = nullptr;  // a list through WorldPoseWatcher::nextWatcher
     static inline uint64_t sceneChanges = 0;
+    static inline uint64_t structureChanges = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/WorldPoseWatcher.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine::detail {
@@ -14,7 +15,8 @@ namespace engine::detail {
 class PhysicsWorld;
 struct ColliderRuntime;
 
-struct BodyRuntime {
+// Watches its object's transform while it is in a world, as a collider does.
+struct BodyRuntime final : WorldPoseWatcher {
     explicit BodyRuntime(Rigidbody* owner) : owner(owner) {}
     BodyRuntime(const BodyRuntime&) = delete;
     BodyRuntime& operator=(const BodyRuntime&) = delete;
@@ -38,6 +40,11 @@ struct BodyRuntime {
     float stillFor = 0.0f;
     btTransform lastWritten = btTransform::getIdentity();
     int depth = 0;
+    size_t order = 0;          // where it stands among its world's bodies
+    bool listedStale = false;  // its world holds it among those whose transform went stale
+
+private:
+    void OnWorldPoseStale() override;
 };
 
 }  // namespace engine::detail

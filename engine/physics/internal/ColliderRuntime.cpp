@@ -14,6 +14,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 namespace engine::detail {
 
@@ -173,6 +174,10 @@ ColliderRuntime::ColliderRuntime(Collider* owner) : owner(owner) {
 }
 
 ColliderRuntime::~ColliderRuntime() = default;
+
+void ColliderRuntime::OnWorldPoseStale() {
+    if (world) world->NoteStale(this);
+}
 
 bool ColliderRuntime::MeshStale() const {
     return owner->kind() == ColliderKind::Mesh &&

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/core/WorldPoseWatcher.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/physics/Collider.h"
@@ -48,9 +49,11 @@ struct WorldShape {
     bool empty = false;  // a mesh collider without triangles
 };
 
-struct ColliderRuntime {
+// Watches its object's transform while it is in a world, so that a world's pass learns which
+// colliders may have moved without asking all of them.
+struct ColliderRuntime final : WorldPoseWatcher {
     explicit ColliderRuntime(Collider* owner);
-    ~ColliderRuntime();
+    ~ColliderRuntime() override;
     ColliderRuntime(const ColliderRuntime&) = delete;
     ColliderRuntime& operator=(const ColliderRuntime&) = delete;
 
@@ -85,6 +88,8 @@ struct ColliderRuntime {
     uint64_t poseVersion = ~uint64_t(0);
     bool settingsChanged = true;
     int layer = 0;
+    size_t order = 0;          // where it stands among its world's colliders
+    bool listedStale = false;  // its world holds it among those whose transform went stale
 
     // The Bullet shape with the world scale baked in: `baseShape` is a primitive or the unscaled
     // mesh tree, `scaledShape` wraps the tree when the mesh is scaled.
@@ -106,6 +111,9 @@ struct ColliderRuntime {
     Rigidbody* parentRigidbody = nullptr;
     uint64_t parentRigidbodyVersion = ~uint64_t(0);
     btTransform relativeToBody = btTransform::getIdentity();
+
+private:
+    void OnWorldPoseStale() override;
 };
 
 }  // namespace engine::detail

@@ -151,11 +151,15 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto* b : bodies) {
         RemoveBodyFromDynamics(b);
         b->world = nullptr;
+        b->Watch(nullptr);
+        b->listedStale = false;
     }
     for (auto* c : colliders) {
         RemoveStatic(c);
         c->world = nullptr;
         c->leaf = nullptr;
+        c->Watch(nullptr);
+        c->listedStale = false;
     }
 }
 
@@ -167,7 +171,9 @@ bool PhysicsWorld::SceneGone() const {
 
 void PhysicsWorld::Add(ColliderRuntime* c) {
     c->world = this;
+    c->order = colliders.size();
     colliders.push_back(c);
+    c->Watch(c->owner->transform());
     c->RefreshMesh();
     c->ComputeWorldShape(c->shape);
     if (c->BulletShapeStale()) c->RebuildBulletShape();
@@ -192,13 +198,20 @@ void PhysicsWorld::Remove(ColliderRuntime* c) {
     if (c->leaf) queryTree.remove(c->leaf);
     c->leaf = nullptr;
     std::erase(colliders, c);
+    for (size_t i = c->order; i < colliders.size(); ++i)
+        colliders[i]->order = i;
+    if (c->listedStale) std::erase(staleColliders, c);
+    c->listedStale = false;
+    c->Watch(nullptr);
     c->world = nullptr;
     structureDirty = true;
 }
 
 void PhysicsWorld::Add(BodyRuntime* b) {
     b->world = this;
+    b->order = bodies.size();
     bodies.push_back(b);
+    b->Watch(b->owner->transform());
     b->shapeDirty = true;
     b->layer = b->owner->gameObject()->layer();
     structureDirty = true;
@@ -218,6 +231,11 @@ void PhysicsWorld::Remove(BodyRuntime* b) {
     b->body.reset();
     b->compound.reset();
     std::erase(bodies, b);
+    for (size_t i = b->order; i < bodies.size(); ++i)
+        bodies[i]->order = i;
+    if (b->listedStale) std::erase(staleBodies, b);
+    b->listedStale = false;
+    b->Watch(nullptr);
     b->world = nullptr;
     structureDirty = true;
 }
@@ -245,22 +263,54 @@ void PhysicsWorld::Prepare() {
     if (!syncNeeded && !structureDirty && changes == preparedAtChange &&
         appliedMatrixVersion == system.matrixVersion)
         return;
+    // When only world poses changed since a pass looked at everything, what can have moved is what
+    // heard its transform go stale.
+    const bool posesOnly = !syncNeeded && !structureDirty && appliedMatrixVersion == system.matrixVersion &&
+                           Transform::StructureChangeCount() == walkedAtStructure;
     syncNeeded = false;
     preparedAtChange = changes;
     preparing = true;
-    if (structureDirty || appliedMatrixVersion != system.matrixVersion || !SyncMovedOnly()) {
-        Migrate();
-        if (appliedMatrixVersion != system.matrixVersion) ApplyLayerMatrix();
-        if (structureDirty) ResolveStructure();
-        for (auto* b : bodies) {
-            if (BodyMoved(b, b->owner->gameObject())) SyncBody(b);
-        }
-        for (auto* c : colliders) {
-            if (ColliderMoved(c, c->owner->gameObject())) SyncCollider(c);
+    if (posesOnly) {
+        SyncStaleOnly();
+    } else {
+        // This pass looks at every body and collider, the stale ones among them.
+        walkedAtStructure = Transform::StructureChangeCount();
+        ForgetStale();
+        if (structureDirty || appliedMatrixVersion != system.matrixVersion || !SyncMovedOnly()) {
+            Migrate();
+            if (appliedMatrixVersion != system.matrixVersion) ApplyLayerMatrix();
+            if (structureDirty) ResolveStructure();
+            for (auto* b : bodies) {
+                if (BodyMoved(b, b->owner->gameObject())) SyncBody(b);
+            }
+            for (auto* c : colliders) {
+                if (ColliderMoved(c, c->owner->gameObject())) SyncCollider(c);
+            }
         }
     }
     if (structureDirty) ResolveStructure();
     preparing = false;
+}
+
+void PhysicsWorld::NoteStale(ColliderRuntime* c) {
+    if (c->listedStale) return;
+    c->listedStale = true;
+    staleColliders.push_back(c);
+}
+
+void PhysicsWorld::NoteStale(BodyRuntime* b) {
+    if (b->listedStale) return;
+    b->listedStale = true;
+    staleBodies.push_back(b);
+}
+
+void PhysicsWorld::ForgetStale() {
+    for (auto* b : staleBodies)
+        b->listedStale = false;
+    for (auto* c : staleColliders)
+        c->listedStale = false;
+    staleBodies.clear();
+    staleColliders.clear();
 }
 
 // Whether a body or collider moved or changed layer since it was synced: the cheap test that spares
@@ -297,6 +347,33 @@ bool PhysicsWorld::SyncMovedOnly() {
     for (auto* c : movedColliders)
         SyncCollider(c);
     return true;
+}
+
+void PhysicsWorld::SyncStaleOnly() {
+    // The same tests and syncs as SyncMovedOnly, on the same bodies and colliders in the same order:
+    // no object changed scene or layer, and any that moved heard its transform go stale.
+    staleBodiesInOrder.swap(staleBodies);
+    staleCollidersInOrder.swap(staleColliders);
+    std::sort(staleBodiesInOrder.begin(), staleBodiesInOrder.end(),
+              [](const BodyRuntime* x, const BodyRuntime* y) { return x->order < y->order; });
+    std::sort(staleCollidersInOrder.begin(), staleCollidersInOrder.end(),
+              [](const ColliderRuntime* x, const ColliderRuntime* y) { return x->order < y->order; });
+    movedBodies.clear();
+    movedColliders.clear();
+    for (auto* b : staleBodiesInOrder) {
+        b->listedStale = false;
+        if (BodyMoved(b, b->owner->gameObject())) movedBodies.push_back(b);
+    }
+    for (auto* c : staleCollidersInOrder) {
+        c->listedStale = false;
+        if (ColliderMoved(c, c->owner->gameObject())) movedColliders.push_back(c);
+    }
+    staleBodiesInOrder.clear();
+    staleCollidersInOrder.clear();
+    for (auto* b : movedBodies)
+        SyncBody(b);
+    for (auto* c : movedColliders)
+        SyncCollider(c);
 }
 
 void PhysicsWorld::Migrate() {

@@ -65,6 +65,10 @@ public:
     void MarkStructureDirty() { structureDirty = true; }
     // A collider's settings changed: the next Prepare must look at it.
     void MarkSyncNeeded() { syncNeeded = true; }
+    // A body's or collider's transform went stale (it watches the transform): the next Prepare
+    // looks at it.
+    void NoteStale(ColliderRuntime* collider);
+    void NoteStale(BodyRuntime* body);
 
     // Brings the world up to date with its components and their transforms.
     void Prepare();
@@ -104,6 +108,10 @@ private:
     static bool ColliderMoved(const ColliderRuntime* collider, const GameObject* owner);
     // Syncs what moved when nothing is leaving the world; false, having done nothing, when something is.
     bool SyncMovedOnly();
+    // Syncs what moved of the bodies and colliders whose transforms went stale, when nothing but
+    // world poses changed since a pass looked at all of them.
+    void SyncStaleOnly();
+    void ForgetStale();
     void SyncBody(BodyRuntime* body);
     void SyncCollider(ColliderRuntime* collider);
     void AddStatic(ColliderRuntime* collider);
@@ -142,6 +150,12 @@ private:
     std::vector<JointRuntime*> movingJoints;
     std::vector<BodyRuntime*> movedBodies;
     std::vector<ColliderRuntime*> movedColliders;
+    // Those whose transforms went stale since the last pass, as they were heard of; and the same
+    // lists in the order of `bodies` and `colliders` while a pass works through them.
+    std::vector<BodyRuntime*> staleBodies;
+    std::vector<ColliderRuntime*> staleColliders;
+    std::vector<BodyRuntime*> staleBodiesInOrder;
+    std::vector<ColliderRuntime*> staleCollidersInOrder;
 
     bool structureDirty = false;
     bool preparing = false;
@@ -149,6 +163,8 @@ private:
     // stands where the last full pass began.
     bool syncNeeded = true;
     uint64_t preparedAtChange = ~uint64_t(0);
+    // Transform::StructureChangeCount when a pass last looked at every body and collider.
+    uint64_t walkedAtStructure = ~uint64_t(0);
     Vector3 appliedGravity;
     uint64_t appliedMatrixVersion = 0;
 };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -308,5 +309,105 @@ TEST(Raycast, SeesAnimatedChildCollidersWhereTheyAreNow) {
         EXPECT_NEAR(sphere.distance, c.distance - 0.25f, 1e-3f);
         // An unrelated query elsewhere.
         EXPECT_TRUE(Physics::CheckSphere(other->transform()->position(), 0.1f));
+    }
+}
+
+// Between two passes that look at every collider, a world syncs only those whose transforms told
+// it they went stale. Whatever happened to a collider in between (moved again before anything read
+// it, moved through a parent, switched off and on, its transform replaced, taken into another
+// scene, a neighbour destroyed), the next query sees it where it is now.
+TEST(Raycast, SeesCollidersWhereTheyAreNowHoweverTheyWentStale) {
+    TestWorld world;
+    GameObject* rig = Place("Rig", {0, 0, 0}, {});
+    auto* wall = Box("Wall", {0, 0, 5}, {4, 4, 1}, {.parent = rig->transform()});
+    auto* post = Box("Post", {0, 0, 30}, {1, 1, 1});
+    auto* bystander = Sphere("Bystander", {10, 0, 0}, 0.5f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* hit;
+        float distance;
+    };
+    const std::vector<Case> cases = {
+        {"as placed", [] {}, "Wall", 4.5f},
+        {"moved twice before a query",
+         [&] {
+             wall->transform()->SetPosition({0, 0, 8});
+             wall->transform()->SetPosition({0, 0, 9});
+         },
+         "Wall", 8.5f},
+        {"moved itself, then through its parent",
+         [&] {
+             wall->transform()->SetLocalPosition({0, 0, 6});
+             rig->transform()->SetPosition({0, 0, 1});
+         },
+         "Wall", 6.5f},
+        {"moved, switched off and on again",
+         [&] {
+             wall->transform()->SetLocalPosition({0, 0, 3});
+             wall->enabled = false;
+             wall->enabled = true;
+         },
+         "Wall", 3.5f},
+        {"moved after being switched back on",
+         [&] {
+             wall->transform()->SetLocalPosition({0, 0, 2});
+         },
+         "Wall", 2.5f},
+        {"its transform replaced, then moved",
+         [&] {
+             wall->gameObject()->AddComponent<engine::Transform>();
+             wall->transform()->SetPosition({0, 0, 7});
+         },
+         "Wall", 6.5f},
+        {"moved again after the replacement",
+         [&] {
+             wall->transform()->SetPosition({0, 0, 11});
+         },
+         "Wall", 10.5f},
+        {"taken into the persistent scene, then moved",
+         [&] {
+             engine::DontDestroyOnLoad(rig);
+             wall->transform()->SetPosition({0, 0, 12});
+         },
+         "Wall", 11.5f},
+        {"moved in the persistent scene",
+         [&] {
+             rig->transform()->SetPosition({0, 0, 2});
+         },
+         "Wall", 12.5f},
+        {"moved out of the way, a bystander moved too",
+         [&] {
+             wall->transform()->SetPosition({20, 0, 0});
+             bystander->transform()->SetPosition({10, 0, 1});
+         },
+         "Post", 29.5f},
+        {"the post moved, the bystander moved and then destroyed",
+         [&] {
+             post->transform()->SetPosition({0, 0, 25});
+             bystander->transform()->SetPosition({10, 0, 2});
+             engine::Destroy(bystander->gameObject());
+             world.Step();
+         },
+         "Post", 24.5f},
+        {"the post moved after the bystander went",
+         [&] {
+             post->transform()->SetPosition({0, 0, 21});
+         },
+         "Post", 20.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        RaycastHit ray;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, ray));
+        EXPECT_EQ(NameOf(ray), c.hit);
+        EXPECT_NEAR(ray.distance, c.distance, 1e-4f);
+        // Asked again with nothing moved in between, the answer stands.
+        RaycastHit again;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, again));
+        EXPECT_EQ(NameOf(again), c.hit);
+        EXPECT_NEAR(again.distance, c.distance, 1e-4f);
     }
 }
