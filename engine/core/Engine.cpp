@@ -660,6 +660,8 @@ void Engine::RefreshCallbackOrders() {
     for (int c = 0; c < kCallbackOrders; ++c) {
         std::vector<uint32_t>& order = callbackOrder[c];
         order.clear();
+        // Grown with `behaviours`, not in a frame of their own.
+        if (order.capacity() < behaviours.capacity()) order.reserve(behaviours.capacity());
         for (size_t i = 0; i < behaviours.size(); ++i) {
             if (behaviours[i] && (behaviours[i]->frameCallbacks & bits[c]))
                 order.push_back(static_cast<uint32_t>(i));

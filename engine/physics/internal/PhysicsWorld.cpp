@@ -174,6 +174,11 @@ void PhysicsWorld::Add(ColliderRuntime* c) {
     c->order = colliders.size();
     colliders.push_back(c);
     c->Watch(c->owner->transform());
+    // The stale lists grow with the lists they come from, not in a frame of their own.
+    if (staleColliders.capacity() < colliders.capacity()) {
+        staleColliders.reserve(colliders.capacity());
+        staleCollidersInOrder.reserve(colliders.capacity());
+    }
     c->RefreshMesh();
     c->ComputeWorldShape(c->shape);
     if (c->BulletShapeStale()) c->RebuildBulletShape();
@@ -212,6 +217,10 @@ void PhysicsWorld::Add(BodyRuntime* b) {
     b->order = bodies.size();
     bodies.push_back(b);
     b->Watch(b->owner->transform());
+    if (staleBodies.capacity() < bodies.capacity()) {
+        staleBodies.reserve(bodies.capacity());
+        staleBodiesInOrder.reserve(bodies.capacity());
+    }
     b->shapeDirty = true;
     b->layer = b->owner->gameObject()->layer();
     structureDirty = true;
