@@ -108,7 +108,7 @@ bool NavMeshAgent::PlanTo(Vector3 target) {
     int count = 0;
     Floats from(s.position), to(end);
     dtStatus status =
-        query->findPath(s.poly, endRef, from.at, to.at, &filter, s.scratch.data(), &count, s.capacity);
+        s.mesh->FindPolygons(s.poly, endRef, from.at, to.at, filter, s.scratch.data(), &count, s.capacity);
     if (dtStatusFailed(status) || count == 0) return false;
     bool partial = (status & DT_PARTIAL_RESULT) != 0 || s.scratch[static_cast<size_t>(count - 1)] != endRef;
     if (partial) {

@@ -365,6 +365,7 @@ bool NavMeshData::Adopt(unsigned char* tile, int tileSize) {
     navQuery = dtAllocNavMeshQuery();
     if (!navQuery || dtStatusFailed(navQuery->init(navMesh, std::clamp(4 * polygons + 4, 64, 65535))))
         return false;
+    search = std::make_unique<PathSearch>(*navMesh);
     straight.resize(static_cast<size_t>(polygons + 2) * 3);
     straightFlags.resize(static_cast<size_t>(polygons + 2));
     BuildTriangulation();
@@ -438,6 +439,14 @@ Vector3 NavMeshData::EndExtents() const {
     return Vector3(across, bakeSettings.agentHeight, across);
 }
 
+dtStatus NavMeshData::FindPolygons(dtPolyRef startRef, dtPolyRef endRef, const float* startPos,
+                                   const float* endPos, const dtQueryFilter& filter, dtPolyRef* path,
+                                   int* count, int maxPath) const {
+    if (search && search->usable())
+        return search->FindPath(startRef, endRef, startPos, endPos, filter, path, count, maxPath);
+    return navQuery->findPath(startRef, endRef, startPos, endPos, &filter, path, count, maxPath);
+}
+
 int NavMeshData::AreaOf(dtPolyRef ref) const {
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
@@ -478,8 +487,8 @@ bool NavMeshData::CalculatePathFrom(Vector3 start, dtPolyRef startRef, Vector3 t
     int count = 0;
     const float startPos[3] = {start.x, start.y, start.z};
     float endPos[3] = {end.x, end.y, end.z};
-    dtStatus status = navQuery->findPath(startRef, endRef, startPos, endPos, &filter, path.polygons.data(),
-                                         &count, polygons);
+    dtStatus status =
+        FindPolygons(startRef, endRef, startPos, endPos, filter, path.polygons.data(), &count, polygons);
     if (dtStatusFailed(status) || count == 0) {
         path.polygons.clear();
         return false;

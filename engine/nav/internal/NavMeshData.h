@@ -13,6 +13,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshTriangulation.h"
+#include "engine/nav/internal/PathSearch.h"
 
 namespace engine::detail {
 
@@ -80,6 +81,10 @@ public:
     // The same from a start already looked up on the mesh (the nearest point and its polygon).
     bool CalculatePathFrom(Vector3 start, dtPolyRef startRef, Vector3 target, int areaMask,
                            NavMeshPath& path) const;
+    // The polygons of a path from `startRef` to `endRef`, as dtNavMeshQuery::findPath gives them
+    // (the same polygons, count and status), found by the mesh's own search where it has one.
+    dtStatus FindPolygons(dtPolyRef startRef, dtPolyRef endRef, const float* startPos, const float* endPos,
+                          const dtQueryFilter& filter, dtPolyRef* path, int* count, int maxPath) const;
     // The area of a polygon.
     int AreaOf(dtPolyRef poly) const;
 
@@ -97,6 +102,7 @@ private:
     NavBakeSettings bakeSettings;
     dtNavMesh* navMesh = nullptr;
     dtNavMeshQuery* navQuery = nullptr;
+    std::unique_ptr<PathSearch> search;
     int polygons = 0;
     NavMeshTriangulation surface;
     std::vector<unsigned char> bakedTile;
