@@ -131,12 +131,11 @@ dtStatus PathSearch::FindPath(dtPolyRef startRef, dtPolyRef endRef, const float*
             if ((flags & include) == 0 || (flags & exclude) != 0) continue;
 
             Node& node = nodes[static_cast<size_t>(next)];
+            // Untouched by this search: neither open nor closed, so the costs below are taken as
+            // they come and overwrite whatever an earlier search left.
             if (node.visit != visit) {
                 node.visit = visit;
                 node.flags = 0;
-                node.parent = -1;
-                node.cost = 0;
-                node.total = 0;
             }
             // A polygon's point is the midpoint of the edge it was first reached across.
             if (node.flags == 0) dtVcopy(node.pos, link.mid);
